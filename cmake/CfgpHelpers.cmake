@@ -1,0 +1,18 @@
+# cfgp_add_gtest(NAME SOURCES... [LIBS ...] [LABELS ...])
+# One GoogleTest executable, registered with CTest as a single test so that
+# fixtures that start real processes keep their own order. Every test runs on
+# the offscreen Qt platform with a private runtime and config folder.
+function(cfgp_add_gtest name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        CFGP_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+        CFGP_LIB_DIR="${CMAKE_BINARY_DIR}/lib"
+        CFGP_DEMO_DIR="${CFGP_DEMO_DIR}"
+        CFGP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+        LABELS "${T_LABELS}" TIMEOUT 600)
+endfunction()

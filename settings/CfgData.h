@@ -1,0 +1,70 @@
+// The settings object of one configuration call: the caller's record, the
+// access lock shared with the product's other processes, the settings record,
+// the logging level and the handles of the report settings storage.
+#pragma once
+
+#include "CfpSettings.h"
+
+#include <win32/WinTypes.h>
+
+// Procedures of the storage library, as it exports them.
+using PFN_DBS_GET_STORAGE = HANDLE (*)(DWORD number);
+using PFN_DBS_OBJECT_BY_NAME = DWORD (*)(HANDLE storage, HANDLE* object, LPCSTR name, DWORD type);
+using PFN_DBS_GET_OBJECT_PROPERTY = DWORD (*)(HANDLE storage, HANDLE object, LPCSTR property,
+                                              LPSTR buffer, DWORD capacity, LPCSTR defaultText);
+using PFN_DBS_CREATE_OBJECT = DWORD (*)(HANDLE storage, HANDLE* object, DWORD type, LPCSTR name,
+                                        LPCSTR text, DWORD flags);
+using PFN_DBS_SET_OBJECT_PROPERTY = DWORD (*)(HANDLE storage, HANDLE object, LPCSTR property,
+                                              LPCSTR text);
+using PFN_DBS_RELEASE_STORAGE = DWORD (*)(HANDLE storage);
+
+// Names of the shared kernel objects, the same in every process of the product.
+#define CFP_INIT_MUTEX_NAME "Tarvo32@4: Initialization mutex for CFGP"
+#define CFP_ACCESS_SEMAPHORE_NAME "Tarvo32@4: Semaphor to access data"
+#define CFP_LOCK_TIMEOUT_MS 1000u
+#define CFP_INIT_MUTEX_TIMEOUT_MS 15000u
+
+class CCfgData {
+public:
+    explicit CCfgData(const CFP_PARAMS* pParams);
+    virtual ~CCfgData();
+
+    CCfgData(const CCfgData&) = delete;
+    CCfgData& operator=(const CCfgData&) = delete;
+
+    // Waits at most a second for the access lock; true when it was taken.
+    bool Lock();
+    // Gives back the count that a successful Lock took.
+    void Unlock();
+
+    DWORD Load();
+    DWORD Save();
+    DWORD LoadReport();
+    DWORD SaveReport();
+    DWORD ReleaseReport();
+
+    const CFP_PARAMS* m_pParams;
+    HANDLE m_hAccess;
+    CFP_SETTINGS* m_pSettings;
+    CFP_SETTINGS m_settings;
+    DWORD m_dwLoggingLevel;
+    HMODULE m_hStorageLib;
+    HANDLE m_hStorage;
+    HANDLE m_hReportObject;
+    PFN_DBS_SET_OBJECT_PROPERTY m_pfnSetObjectProperty;
+    PFN_DBS_CREATE_OBJECT m_pfnCreateObject;
+
+    // Thin layers over the base library with the argument order used here.
+    static void GetProfileString(LPCSTR section, LPCSTR key, LPSTR buffer, DWORD capacity,
+                                 LPCSTR defaultText);
+    static INT GetProfileInt(LPCSTR section, LPCSTR key, INT defaultValue);
+    static void WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR text);
+    static void WriteProfileInt(LPCSTR section, LPCSTR key, INT value);
+
+    DWORD LoadConfirm();
+    DWORD SaveConfirm();
+
+    DWORD SetReportProperty(LPCSTR name, LPCSTR text);
+    void AppendRecordName(DWORD bit, LPCSTR name, LPSTR text, DWORD capacity);
+    static DWORD ReportRecordFromName(LPCSTR name);
+};
