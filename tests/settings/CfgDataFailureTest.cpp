@@ -47,10 +47,8 @@ protected:
                 _exit(3);
             }
         }
+        // The files stay writable; replacing one needs a new file in the folder.
         const fs::path store = m_config / "tarvo";
-        for (const auto& entry : fs::recursive_directory_iterator(store)) {
-            chmod(entry.path().c_str(), entry.is_directory() ? 0500 : 0400);
-        }
         chmod(store.c_str(), 0500);
         chmod(m_config.c_str(), 0500);
     }
