@@ -1,0 +1,233 @@
+#include "CStoreFile.h"
+
+#include <win32/WinError.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kivbase {
+namespace {
+
+DWORD LastErrno() {
+    DWORD code = Win32ErrorFromErrno(errno);
+    return code ? code : ERROR_GEN_FAILURE;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+DWORD MakeFolders(const std::string& folder) {
+    struct stat st;
+    if (stat(folder.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ERROR_PATH_NOT_FOUND;
+    size_t slash = folder.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        if (DWORD code = MakeFolders(folder.substr(0, slash)))
+            return code;
+    }
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return LastErrno();
+    return 0;
+}
+
+// Holds an exclusive flock on a lock file beside the store for its lifetime.
+class CLockFile {
+public:
+    explicit CLockFile(const std::string& path) {
+        m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0) {
+            m_code = errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : LastErrno();
+            return;
+        }
+        while (flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                m_code = LastErrno();
+                return;
+            }
+        }
+    }
+    ~CLockFile() {
+        if (m_fd >= 0)
+            close(m_fd); // closing the last descriptor drops the lock
+    }
+    CLockFile(const CLockFile&) = delete;
+    CLockFile& operator=(const CLockFile&) = delete;
+    DWORD Code() const { return m_code; }
+
+private:
+    int m_fd = -1;
+    DWORD m_code = 0;
+};
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool CStoreFile::SIdentity::operator==(const SIdentity& o) const {
+    return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
+           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+}
+
+CStoreFile& CStoreFile::ForPath(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<CStoreFile>> files;
+    std::lock_guard<std::mutex> guard(mutex);
+    auto& slot = files[path];
+    if (!slot)
+        slot.reset(new CStoreFile(path));
+    return *slot;
+}
+
+DWORD CStoreFile::RefreshLocked() {
+    struct stat st;
+    if (stat(m_path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            if (!m_loaded || m_identity.exists)
+                m_doc = CIniDocument();
+            m_identity = SIdentity();
+            m_loaded = true;
+            return 0;
+        }
+        DWORD code = LastErrno();
+        m_doc = CIniDocument();
+        m_loaded = false;
+        return code;
+    }
+    auto identityOf = [](const struct stat& s) {
+        SIdentity id;
+        id.exists = true;
+        id.dev = s.st_dev;
+        id.ino = s.st_ino;
+        id.size = s.st_size;
+        id.mtime = s.st_mtim;
+        return id;
+    };
+    if (m_loaded && identityOf(st) == m_identity)
+        return 0;
+
+    m_doc = CIniDocument();
+    m_loaded = false;
+    if (!S_ISREG(st.st_mode))
+        return ERROR_ACCESS_DENIED;
+    int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return LastErrno();
+    std::string text;
+    DWORD code = 0;
+    if (fstat(fd, &st) != 0) {
+        code = LastErrno();
+    } else {
+        text.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        for (;;) {
+            if (done == text.size())
+                text.resize(text.size() + 4096); // the file grew since fstat
+            ssize_t n = read(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                code = LastErrno();
+                break;
+            }
+            if (n == 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        text.resize(done);
+    }
+    close(fd);
+    if (code)
+        return code;
+    m_doc = CIniDocument::Parse(text, m_path);
+    m_identity = identityOf(st);
+    m_loaded = true;
+    return 0;
+}
+
+DWORD CStoreFile::Read(const std::function<void(const CIniDocument&)>& fn) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    DWORD code = RefreshLocked();
+    fn(m_doc);
+    return code;
+}
+
+DWORD CStoreFile::Update(const std::function<DWORD(CIniDocument&, bool&)>& fn, bool createFolder) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (createFolder) {
+        if (DWORD code = MakeFolders(FolderOf(m_path)))
+            return code;
+    }
+    CLockFile lock(m_path + ".lock");
+    if (DWORD code = lock.Code())
+        return code;
+    // Never write over a file that could not be read: that would lose it.
+    if (DWORD code = RefreshLocked())
+        return code;
+    bool changed = false;
+    DWORD code = fn(m_doc, changed);
+    if (code == 0 && changed)
+        code = ReplaceLocked(m_doc.Serialize());
+    if (code != 0)
+        m_loaded = false; // the text in memory may be ahead of the disk
+    return code;
+}
+
+DWORD CStoreFile::ReplaceLocked(const std::string& text) {
+    std::string temp = m_path + ".tmp";
+    mode_t mode = 0600;
+    struct stat st;
+    if (stat(m_path.c_str(), &st) == 0)
+        mode = st.st_mode & 07777;
+    if (unlink(temp.c_str()) != 0 && errno != ENOENT)
+        return LastErrno();
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return LastErrno();
+    DWORD code = 0;
+    if (!WriteAll(fd, text) || fchmod(fd, mode) != 0 || fsync(fd) != 0 || fstat(fd, &st) != 0)
+        code = LastErrno();
+    if (close(fd) != 0 && code == 0)
+        code = LastErrno();
+    if (code == 0 && rename(temp.c_str(), m_path.c_str()) != 0)
+        code = LastErrno();
+    if (code != 0) {
+        unlink(temp.c_str());
+        return code;
+    }
+    // Make the rename itself durable.
+    int dir = open(FolderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    m_identity.exists = true;
+    m_identity.dev = st.st_dev;
+    m_identity.ino = st.st_ino;
+    m_identity.size = st.st_size;
+    m_identity.mtime = st.st_mtim;
+    m_loaded = true;
+    return 0;
+}
+
+} // namespace kivbase

@@ -1,0 +1,191 @@
+// Per-user values of kivBase.h and Stores.h over the file
+// $XDG_CONFIG_HOME/tarvo/values (format in Stores.h).
+#include "CStoreFile.h"
+#include "ProfileText.h"
+#include "StorePaths.h"
+
+#include <base/Stores.h>
+#include <base/kivBase.h>
+#include <win32/WinError.h>
+
+#include <cstring>
+#include <strings.h>
+
+using namespace kivbase;
+
+namespace {
+
+constexpr const char* kSection = "Values";
+
+CStoreFile& UserStore() {
+    return CStoreFile::ForPath(UserStorePath());
+}
+
+bool IsValidName(LPCSTR name) {
+    if (!name || !*name)
+        return false;
+    std::string_view n(name);
+    return n.find_first_of("\r\n=") == std::string_view::npos && TrimProfileBlanks(n) == n &&
+           n.front() != '[' && n.front() != ';' && n.front() != '#';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Reads the stored text of a value; false when it is not a valid typed value.
+bool ParseTyped(std::string_view text, SUserValue& out) {
+    if (text.size() >= 6 && strncasecmp(text.data(), "dword:", 6) == 0) {
+        std::string_view digits = text.substr(6);
+        if (digits.empty() || digits.size() > 10)
+            return false;
+        std::uint64_t n = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9')
+                return false;
+            n = n * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        if (n > 0xFFFFFFFFu)
+            return false;
+        out.type = EUserValueType::Dword;
+        out.dword = static_cast<DWORD>(n);
+        return true;
+    }
+    if (text.size() >= 4 && strncasecmp(text.data(), "hex:", 4) == 0) {
+        std::string_view hex = text.substr(4);
+        if (hex.size() % 2 != 0)
+            return false;
+        std::vector<BYTE> bytes;
+        bytes.reserve(hex.size() / 2);
+        for (size_t i = 0; i < hex.size(); i += 2) {
+            int hi = HexDigit(hex[i]);
+            int lo = HexDigit(hex[i + 1]);
+            if (hi < 0 || lo < 0)
+                return false;
+            bytes.push_back(static_cast<BYTE>(hi * 16 + lo));
+        }
+        out.type = EUserValueType::Binary;
+        out.binary = std::move(bytes);
+        return true;
+    }
+    return false;
+}
+
+std::string FormatBinary(const BYTE* bytes, DWORD size) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text = "hex:";
+    text.reserve(4 + size * 2u);
+    for (DWORD i = 0; i < size; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0xF];
+    }
+    return text;
+}
+
+DWORD CheckArgs(HKEY root, LPCSTR name) {
+    if (root != HKEY_CURRENT_USER)
+        return ERROR_INVALID_HANDLE;
+    return IsValidName(name) ? 0 : ERROR_INVALID_PARAMETER;
+}
+
+DWORD StoreText(LPCSTR name, const std::string& text) {
+    return UserStore().Update(
+        [&](CIniDocument& doc, bool& changed) -> DWORD {
+            changed = doc.Set(kSection, name, text);
+            return 0;
+        },
+        true);
+}
+
+} // namespace
+
+DWORD basGetUserValue(LPCSTR name, SUserValue& value) {
+    if (!IsValidName(name))
+        return ERROR_INVALID_PARAMETER;
+    DWORD result = ERROR_FILE_NOT_FOUND;
+    DWORD code = UserStore().Read([&](const CIniDocument& doc) {
+        if (const std::string* text = doc.Find(kSection, name)) {
+            value.name = name;
+            result = ParseTyped(*text, value) ? 0 : ERROR_INVALID_DATA;
+        }
+    });
+    return code ? code : result;
+}
+
+extern "C" DWORD basGetDWORDValue(HKEY root, LPCSTR name, DWORD* value) {
+    if (DWORD code = CheckArgs(root, name))
+        return code;
+    if (!value)
+        return ERROR_INVALID_PARAMETER;
+    SUserValue v;
+    if (DWORD code = basGetUserValue(name, v))
+        return code;
+    if (v.type != EUserValueType::Dword)
+        return ERROR_INVALID_DATA;
+    *value = v.dword;
+    return 0;
+}
+
+extern "C" DWORD basStoreDWORDValue(HKEY root, LPCSTR name, DWORD value) {
+    if (DWORD code = CheckArgs(root, name))
+        return code;
+    return StoreText(name, "dword:" + std::to_string(value));
+}
+
+extern "C" DWORD basDeleteValue(HKEY root, LPCSTR name) {
+    if (DWORD code = CheckArgs(root, name))
+        return code;
+    return UserStore().Update(
+        [&](CIniDocument& doc, bool& changed) -> DWORD {
+            changed = doc.Delete(kSection, name);
+            return changed ? 0 : ERROR_FILE_NOT_FOUND;
+        },
+        false);
+}
+
+extern "C" DWORD basGetBinaryValue(HKEY root, LPCSTR name, LPVOID buffer, DWORD size) {
+    if (DWORD code = CheckArgs(root, name))
+        return code;
+    if (!buffer && size != 0)
+        return ERROR_INVALID_PARAMETER;
+    SUserValue v;
+    if (DWORD code = basGetUserValue(name, v))
+        return code;
+    if (v.type != EUserValueType::Binary || v.binary.size() < size)
+        return ERROR_INVALID_DATA;
+    if (v.binary.size() > size)
+        return ERROR_INSUFFICIENT_BUFFER;
+    if (size)
+        std::memcpy(buffer, v.binary.data(), size);
+    return 0;
+}
+
+extern "C" DWORD basStoreBinaryValue(HKEY root, LPCSTR name, LPCVOID buffer, DWORD size) {
+    if (DWORD code = CheckArgs(root, name))
+        return code;
+    if (!buffer && size != 0)
+        return ERROR_INVALID_PARAMETER;
+    return StoreText(name, FormatBinary(static_cast<const BYTE*>(buffer), size));
+}
+
+std::string basGetUserStoreFilePath() {
+    return UserStorePath();
+}
+
+DWORD basListUserValues(std::vector<SUserValue>& values) {
+    values.clear();
+    return UserStore().Read([&](const CIniDocument& doc) {
+        for (const std::string& name : doc.KeyNames(kSection)) {
+            SUserValue v;
+            v.name = name;
+            if (const std::string* text = doc.Find(kSection, name); text && ParseTyped(*text, v))
+                values.push_back(std::move(v));
+        }
+    });
+}
