@@ -1,0 +1,331 @@
+#include "DbsStorage.h"
+#include "DbsErrors.h"
+#include "DbsPaths.h"
+#include "DbsQuery.h"
+
+#include <win32/Mbcs.h>
+#include <win32/WinError.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+// How long a call waits for another process's write before it gives up.
+constexpr int kBusyTimeoutMs = 3000;
+constexpr int kSchemaVersion = 1;
+
+constexpr const char* kSchema = R"sql(
+BEGIN IMMEDIATE;
+CREATE TABLE IF NOT EXISTS objects(
+    id INTEGER PRIMARY KEY,
+    type INTEGER NOT NULL,
+    name TEXT NOT NULL COLLATE NOCASE,
+    text TEXT NOT NULL DEFAULT '',
+    flags INTEGER NOT NULL DEFAULT 0,
+    UNIQUE(type, name));
+CREATE TABLE IF NOT EXISTS properties(
+    object INTEGER NOT NULL REFERENCES objects(id) ON DELETE CASCADE,
+    name TEXT NOT NULL COLLATE NOCASE,
+    value TEXT NOT NULL,
+    PRIMARY KEY(object, name)) WITHOUT ROWID;
+PRAGMA user_version = 1;
+COMMIT;
+)sql";
+
+constexpr const char* kStatementText[] = {
+    "SELECT id FROM objects WHERE name = ?1 AND type = ?2",
+    "INSERT INTO objects(type, name, text, flags) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(type, name) DO NOTHING",
+    "SELECT value FROM properties WHERE object = ?1 AND name = ?2",
+    "INSERT INTO properties(object, name, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(object, name) DO UPDATE SET value = excluded.value",
+    "SELECT name, value FROM properties WHERE object = ?1 ORDER BY name",
+    "DELETE FROM properties WHERE object = ?1",
+    "DELETE FROM objects WHERE id = ?1",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+};
+
+// The single number a PRAGMA query returns, or the failure.
+int QueryNumber(sqlite3* db, const char* sql, long long& value) {
+    sqlite3_stmt* pStatement = nullptr;
+    int nResult = sqlite3_prepare_v2(db, sql, -1, &pStatement, nullptr);
+    if (nResult != SQLITE_OK) {
+        return nResult;
+    }
+    nResult = sqlite3_step(pStatement);
+    if (nResult == SQLITE_ROW) {
+        value = sqlite3_column_int64(pStatement, 0);
+        nResult = SQLITE_OK;
+    }
+    sqlite3_finalize(pStatement);
+    return nResult == SQLITE_DONE ? SQLITE_OK : nResult;
+}
+} // namespace
+
+std::unique_ptr<CDbsStorage> CDbsStorage::Open(DWORD number, DWORD& error) {
+    const std::string path = DbsStoragePath(number);
+    if (path.empty()) {
+        error = ERROR_PATH_NOT_FOUND;
+        return nullptr;
+    }
+    error = DbsCreatePrivateFile(path);
+    if (error != ERROR_SUCCESS) {
+        return nullptr;
+    }
+
+    sqlite3* pDb = nullptr;
+    const int nOpen =
+        sqlite3_open_v2(path.c_str(), &pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (nOpen != SQLITE_OK) {
+        error = DbsCodeFromSqlite(nOpen, pDb);
+        sqlite3_close(pDb);
+        return nullptr;
+    }
+    std::unique_ptr<CDbsStorage> pStorage(new CDbsStorage(pDb));
+    sqlite3_busy_timeout(pDb, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(pDb, 1);
+
+    const bool bReadOnly = sqlite3_db_readonly(pDb, "main") == 1;
+    // A read-only database keeps the journal it has; writes then fail with
+    // ERROR_WRITE_PROTECT while reads go on working. Each commit is synced so
+    // that settings saved with OK survive a crash of the machine.
+    const char* pszSetup = bReadOnly ? "PRAGMA foreign_keys = ON"
+                                     : "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
+                                       "PRAGMA foreign_keys = ON";
+    int nResult = sqlite3_exec(pDb, pszSetup, nullptr, nullptr, nullptr);
+    long long nVersion = 0;
+    if (nResult == SQLITE_OK) {
+        nResult = QueryNumber(pDb, "PRAGMA user_version", nVersion);
+    }
+    if (nResult != SQLITE_OK) {
+        error = pStorage->Failure(nResult);
+        return nullptr;
+    }
+    if (nVersion > kSchemaVersion) {
+        // A newer format: writing to it could damage what this module does not
+        // understand.
+        error = ERROR_BAD_FORMAT;
+        return nullptr;
+    }
+    if (nVersion == 0) {
+        if (bReadOnly) {
+            error = ERROR_WRITE_PROTECT;
+            return nullptr;
+        }
+        nResult = sqlite3_exec(pDb, kSchema, nullptr, nullptr, nullptr);
+        if (nResult != SQLITE_OK) {
+            error = pStorage->Failure(nResult);
+            sqlite3_exec(pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+            return nullptr;
+        }
+    }
+    error = pStorage->Prepare();
+    if (error != ERROR_SUCCESS) {
+        return nullptr;
+    }
+    return pStorage;
+}
+
+CDbsStorage::CDbsStorage(sqlite3* db) : m_pDb(db) {}
+
+CDbsStorage::~CDbsStorage() {
+    for (sqlite3_stmt* pStatement : m_statements) {
+        sqlite3_finalize(pStatement);
+    }
+    sqlite3_close_v2(m_pDb);
+}
+
+DWORD CDbsStorage::Prepare() {
+    for (int i = 0; i < kStatementCount; ++i) {
+        const int nResult = sqlite3_prepare_v3(
+            m_pDb, kStatementText[i], -1, SQLITE_PREPARE_PERSISTENT, &m_statements[i], nullptr);
+        if (nResult != SQLITE_OK) {
+            // A database of this version whose tables are not ours.
+            return (nResult & 0xFF) == SQLITE_ERROR ? ERROR_BAD_FORMAT : Failure(nResult);
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD CDbsStorage::Failure(int result) const {
+    return DbsCodeFromSqlite(result, m_pDb);
+}
+
+CDbsStorage::SObject* CDbsStorage::ObjectFromHandle(HANDLE object) const {
+    for (const auto& pObject : m_objects) {
+        if (pObject.get() == object) {
+            return pObject.get();
+        }
+    }
+    return nullptr;
+}
+
+HANDLE CDbsStorage::HandleFor(long long id) {
+    for (const auto& pObject : m_objects) {
+        if (pObject->nId == id) {
+            return pObject.get();
+        }
+    }
+    m_objects.push_back(std::make_unique<SObject>(SObject{id}));
+    return m_objects.back().get();
+}
+
+DWORD CDbsStorage::RunSimple(EStatement statement) {
+    CDbsQuery query(m_statements[statement]);
+    const int nResult = query.Step();
+    return nResult == SQLITE_DONE || nResult == SQLITE_ROW ? ERROR_SUCCESS : Failure(nResult);
+}
+
+DWORD CDbsStorage::FindObject(LPCSTR name, DWORD type, HANDLE* object) {
+    if (object == nullptr || name == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::lock_guard guard(m_mutex);
+    *object = nullptr;
+    CDbsQuery query(m_statements[kFindObject]);
+    query.BindText(1, name);
+    query.BindInt(2, type);
+    const int nResult = query.Step();
+    if (nResult == SQLITE_DONE) {
+        return ERROR_NO_MORE_ITEMS;
+    }
+    if (nResult != SQLITE_ROW) {
+        return Failure(nResult);
+    }
+    *object = HandleFor(query.ColumnInt(0));
+    return ERROR_SUCCESS;
+}
+
+DWORD CDbsStorage::CreateObject(DWORD type, LPCSTR name, LPCSTR text, DWORD flags, HANDLE* object) {
+    if (object == nullptr || name == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    {
+        std::lock_guard guard(m_mutex);
+        *object = nullptr;
+        CDbsQuery query(m_statements[kCreateObject]);
+        query.BindInt(1, type);
+        query.BindText(2, name);
+        query.BindText(3, text != nullptr ? text : "");
+        query.BindInt(4, flags);
+        const int nResult = query.Step();
+        if (nResult != SQLITE_DONE) {
+            return Failure(nResult);
+        }
+    }
+    // Whether this call or another process created it, the object is there now.
+    return FindObject(name, type, object);
+}
+
+DWORD CDbsStorage::GetProperty(HANDLE object, LPCSTR property, LPSTR buffer, DWORD capacity,
+                               LPCSTR defaultText) {
+    if (property == nullptr || buffer == nullptr || capacity == 0) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::lock_guard guard(m_mutex);
+    const SObject* pObject = ObjectFromHandle(object);
+    if (pObject == nullptr) {
+        return ERROR_INVALID_HANDLE;
+    }
+    CDbsQuery query(m_statements[kGetProperty]);
+    query.BindInt(1, pObject->nId);
+    query.BindText(2, property);
+    const int nResult = query.Step();
+    LPCSTR pszValue = nullptr;
+    if (nResult == SQLITE_ROW) {
+        pszValue = query.ColumnText(0);
+    } else if (nResult == SQLITE_DONE) {
+        pszValue = defaultText != nullptr ? defaultText : "";
+    } else {
+        return Failure(nResult);
+    }
+    const int nCapacity = static_cast<int>(std::min<DWORD>(capacity, 0x7FFFFFFF));
+    lstrcpynA(buffer, pszValue, nCapacity);
+    return ERROR_SUCCESS;
+}
+
+DWORD CDbsStorage::SetProperty(HANDLE object, LPCSTR property, LPCSTR text) {
+    if (property == nullptr || text == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::lock_guard guard(m_mutex);
+    const SObject* pObject = ObjectFromHandle(object);
+    if (pObject == nullptr) {
+        return ERROR_INVALID_HANDLE;
+    }
+    CDbsQuery query(m_statements[kSetProperty]);
+    query.BindInt(1, pObject->nId);
+    query.BindText(2, property);
+    query.BindText(3, text);
+    const int nResult = query.Step();
+    return nResult == SQLITE_DONE ? ERROR_SUCCESS : Failure(nResult);
+}
+
+DWORD CDbsStorage::EnumProperties(HANDLE object, PFN_DBS_PROPERTY_CALLBACK callback,
+                                  LPVOID context) {
+    if (callback == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::vector<std::pair<std::string, std::string>> properties;
+    {
+        std::lock_guard guard(m_mutex);
+        const SObject* pObject = ObjectFromHandle(object);
+        if (pObject == nullptr) {
+            return ERROR_INVALID_HANDLE;
+        }
+        CDbsQuery query(m_statements[kEnumProperties]);
+        query.BindInt(1, pObject->nId);
+        int nResult = SQLITE_OK;
+        while ((nResult = query.Step()) == SQLITE_ROW) {
+            properties.emplace_back(query.ColumnText(0), query.ColumnText(1));
+        }
+        if (nResult != SQLITE_DONE) {
+            return Failure(nResult);
+        }
+    }
+    // The callback runs without the storage's lock, so it may call back in.
+    for (const auto& [name, value] : properties) {
+        if (!callback(name.c_str(), value.c_str(), context)) {
+            break;
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD CDbsStorage::DeleteObject(HANDLE object) {
+    std::lock_guard guard(m_mutex);
+    const SObject* pObject = ObjectFromHandle(object);
+    if (pObject == nullptr) {
+        return ERROR_INVALID_HANDLE;
+    }
+    DWORD dwResult = RunSimple(kBegin);
+    if (dwResult != ERROR_SUCCESS) {
+        return dwResult;
+    }
+    for (const EStatement statement : {kDeleteProperties, kDeleteObject}) {
+        CDbsQuery query(m_statements[statement]);
+        query.BindInt(1, pObject->nId);
+        const int nResult = query.Step();
+        if (nResult != SQLITE_DONE) {
+            dwResult = Failure(nResult);
+            break;
+        }
+    }
+    if (dwResult == ERROR_SUCCESS) {
+        dwResult = RunSimple(kCommit);
+    }
+    if (dwResult != ERROR_SUCCESS) {
+        // Nothing of a failed delete stays done.
+        if (sqlite3_get_autocommit(m_pDb) == 0) {
+            RunSimple(kRollback);
+        }
+        return dwResult;
+    }
+    std::erase_if(m_objects, [&](const auto& p) { return p.get() == pObject; });
+    return ERROR_SUCCESS;
+}

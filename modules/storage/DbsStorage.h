@@ -1,0 +1,65 @@
+// One open storage: a connection to its SQLite database with the statements
+// of every operation prepared once, and the objects handed out so far. The
+// calls of one storage are serialised; each write is one transaction.
+#pragma once
+
+#include "storage/kivDbs.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class CDbsStorage {
+public:
+    // Opens, and creates when absent, the database of storage number; null
+    // with the code in error when it cannot be had.
+    static std::unique_ptr<CDbsStorage> Open(DWORD number, DWORD& error);
+    ~CDbsStorage();
+
+    CDbsStorage(const CDbsStorage&) = delete;
+    CDbsStorage& operator=(const CDbsStorage&) = delete;
+
+    DWORD FindObject(LPCSTR name, DWORD type, HANDLE* object);
+    DWORD CreateObject(DWORD type, LPCSTR name, LPCSTR text, DWORD flags, HANDLE* object);
+    DWORD GetProperty(HANDLE object, LPCSTR property, LPSTR buffer, DWORD capacity,
+                      LPCSTR defaultText);
+    DWORD SetProperty(HANDLE object, LPCSTR property, LPCSTR text);
+    DWORD EnumProperties(HANDLE object, PFN_DBS_PROPERTY_CALLBACK callback, LPVOID context);
+    DWORD DeleteObject(HANDLE object);
+
+private:
+    enum EStatement {
+        kFindObject,
+        kCreateObject,
+        kGetProperty,
+        kSetProperty,
+        kEnumProperties,
+        kDeleteProperties,
+        kDeleteObject,
+        kBegin,
+        kCommit,
+        kRollback,
+        kStatementCount
+    };
+
+    struct SObject {
+        long long nId;
+    };
+
+    explicit CDbsStorage(sqlite3* db);
+    DWORD Prepare();
+    DWORD Failure(int result) const;
+    SObject* ObjectFromHandle(HANDLE object) const;
+    HANDLE HandleFor(long long id);
+    // Runs one statement without a result row; 0 or the code.
+    DWORD RunSimple(EStatement statement);
+
+    std::mutex m_mutex;
+    sqlite3* m_pDb;
+    sqlite3_stmt* m_statements[kStatementCount] = {};
+    std::vector<std::unique_ptr<SObject>> m_objects;
+};
