@@ -21,8 +21,12 @@ public:
     DWORD m_dwCode;
 };
 
-[[noreturn]] inline void AfxThrowMemoryException() { throw CMemoryException(); }
-[[noreturn]] inline void AfxThrowCodeException(DWORD code) { throw CCodeException(code); }
+[[noreturn]] inline void AfxThrowMemoryException() {
+    throw CMemoryException();
+}
+[[noreturn]] inline void AfxThrowCodeException(DWORD code) {
+    throw CCodeException(code);
+}
 
 // Runs f and turns the exceptions that reach it into result codes: a carried
 // code stays, a memory exception (or std::bad_alloc) becomes 8.
