@@ -30,6 +30,10 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD capacity);
 // file exists.
 std::string Win32ResolveModulePath(LPCSTR name);
 
+// Why the calling thread's last failed load failed (the file and the reason,
+// e.g. what the dynamic linker or the resource reader said), for diagnostics.
+std::string Win32ModuleLoadError();
+
 // Test seam: the system module folder used for bare names when
 // WIN32_MODULE_PATH is unset.
 std::string Win32SystemModuleFolder();

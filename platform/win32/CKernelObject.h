@@ -1,0 +1,14 @@
+// The object behind a handle: a mutex, a semaphore or a thread. Handles share
+// the object; it lives until its last handle is closed (and, for a thread,
+// until the thread has ended).
+#pragma once
+
+#include <win32/WinTypes.h>
+
+class CKernelObject {
+public:
+    virtual ~CKernelObject() = default;
+    // WAIT_OBJECT_0, WAIT_ABANDONED, WAIT_TIMEOUT or WAIT_FAILED (last error
+    // set). Time-out in milliseconds or INFINITE.
+    virtual DWORD Wait(DWORD milliseconds) = 0;
+};

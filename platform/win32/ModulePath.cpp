@@ -1,0 +1,76 @@
+// Mapping the target system's module names to files of this host.
+#include <win32/Module.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <strings.h>
+
+namespace {
+
+bool IsFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool EndsWithNoCase(const std::string& text, const char* suffix) {
+    const std::size_t n = std::char_traits<char>::length(suffix);
+    return text.size() > n && strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
+}
+
+// The file as given, else for "x.dll" or "x.cpl" the shared object
+// "libx.so" beside it.
+std::string FindFile(const std::string& file) {
+    if (IsFile(file)) {
+        return file;
+    }
+    if (!EndsWithNoCase(file, ".dll") && !EndsWithNoCase(file, ".cpl")) {
+        return {};
+    }
+    const std::size_t slash = file.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const std::string stem = file.substr(base, file.size() - 4 - base);
+    const std::string mapped = file.substr(0, base) + "lib" + stem + ".so";
+    return IsFile(mapped) ? mapped : std::string();
+}
+
+} // namespace
+
+std::string Win32SystemModuleFolder() {
+    return WIN32_SYSTEM_MODULE_DIR;
+}
+
+std::string Win32ResolveModulePath(LPCSTR name) {
+    if (name == nullptr || name[0] == '\0') {
+        return {};
+    }
+    std::string path = name;
+    for (char& c : path) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    if (path.find('/') != std::string::npos) {
+        return FindFile(path);
+    }
+    std::string folders = Win32SystemModuleFolder();
+    if (const char* list = std::getenv("WIN32_MODULE_PATH"); list != nullptr && list[0] != '\0') {
+        folders = list;
+    }
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos) {
+            end = folders.size();
+        }
+        const std::string folder = folders.substr(start, end - start);
+        if (!folder.empty()) {
+            std::string found = FindFile(folder + "/" + path);
+            if (!found.empty()) {
+                return found;
+            }
+        }
+        start = end + 1;
+    }
+    return {};
+}
