@@ -3,40 +3,39 @@
 #include "NameFold.h"
 #include "ProfileText.h"
 
-#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace kivbase {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-// A broken file must not flood the front end's standard error: a few lines per
-// parse, and a limit for the whole process.
-constexpr int kWarningsPerParse = 3;
-constexpr int kWarningsPerProcess = 30;
-std::atomic<int> g_warnings{0};
+// A broken file must not flood the front end's standard error: every reader
+// parses it again after each write, so each file is warned about a few times
+// per process only.
+constexpr int kWarningsPerFile = 3;
 
 class CWarner {
 public:
     explicit CWarner(std::string_view source) : m_source(source) {}
-    ~CWarner() {
-        if (m_count > kWarningsPerParse && g_warnings.fetch_add(1) < kWarningsPerProcess)
-            std::fprintf(stderr, "kivBase: %.*s: %d more lines not understood\n",
-                         static_cast<int>(m_source.size()), m_source.data(),
-                         m_count - kWarningsPerParse);
-    }
     void Warn(size_t line, const char* what) {
-        if (++m_count > kWarningsPerParse)
-            return;
-        if (g_warnings.fetch_add(1) >= kWarningsPerProcess)
-            return;
-        std::fprintf(stderr, "kivBase: %.*s:%zu: %s; the line is kept as it is\n",
-                     static_cast<int>(m_source.size()), m_source.data(), line, what);
+        int count = 0;
+        {
+            static std::mutex mutex;
+            static std::unordered_map<std::string, int> counts;
+            std::lock_guard<std::mutex> guard(mutex);
+            count = ++counts[std::string(m_source)];
+        }
+        if (count <= kWarningsPerFile)
+            std::fprintf(stderr, "kivBase: %.*s:%zu: %s; the line is kept as it is\n",
+                         static_cast<int>(m_source.size()), m_source.data(), line, what);
+        if (count == kWarningsPerFile)
+            std::fprintf(stderr, "kivBase: %.*s: further problems are not reported\n",
+                         static_cast<int>(m_source.size()), m_source.data());
     }
 
 private:
     std::string_view m_source;
-    int m_count = 0;
 };
 
 } // namespace
@@ -162,9 +161,9 @@ void CIniDocument::SetValue(SLine& line, std::string_view value) {
 }
 
 void CIniDocument::InsertLine(size_t at, SLine line) {
-    if (at == m_lines.size() && !m_lines.empty()) {
+    if (at == m_lines.size() && !m_lines.empty() && m_lines.back().ending == EEnding::None) {
         // Appending to a text without a final line ending keeps it that way.
-        line.ending = m_lines.back().ending;
+        line.ending = EEnding::None;
         m_lines.back().ending = m_newEnding;
     } else {
         line.ending = m_newEnding;

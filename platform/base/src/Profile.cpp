@@ -51,25 +51,24 @@ DWORD CopyCut(std::string_view text, LPSTR buffer, DWORD capacity) {
 // A list of names, each terminated, with one more terminator after the last;
 // cut to fit as the target system does (the result is then capacity-2).
 DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD capacity) {
+    std::string all;
+    for (const std::string& name : names) {
+        all += name;
+        all += '\0';
+    }
+    if (all.size() + 1 <= capacity) {
+        std::memcpy(buffer, all.data(), all.size());
+        buffer[all.size()] = '\0';
+        return static_cast<DWORD>(all.size());
+    }
     if (capacity < 2) {
         buffer[0] = '\0';
         return 0;
     }
-    size_t used = 0;
-    for (const std::string& name : names) {
-        if (used + name.size() + 1 > capacity - 1) {
-            size_t room = capacity - 2 - used;
-            std::memcpy(buffer + used, name.data(), room);
-            buffer[capacity - 2] = '\0';
-            buffer[capacity - 1] = '\0';
-            return capacity - 2;
-        }
-        std::memcpy(buffer + used, name.data(), name.size());
-        used += name.size();
-        buffer[used++] = '\0';
-    }
-    buffer[used] = '\0';
-    return static_cast<DWORD>(used == 0 ? 0 : used);
+    std::memcpy(buffer, all.data(), capacity - 2);
+    buffer[capacity - 2] = '\0';
+    buffer[capacity - 1] = '\0';
+    return capacity - 2;
 }
 
 } // namespace

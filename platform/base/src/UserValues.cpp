@@ -141,6 +141,13 @@ extern "C" DWORD basStoreDWORDValue(HKEY root, LPCSTR name, DWORD value) {
 extern "C" DWORD basDeleteValue(HKEY root, LPCSTR name) {
     if (DWORD code = CheckArgs(root, name))
         return code;
+    // Nothing to delete needs no lock, and no folder for the lock file.
+    bool present = false;
+    if (DWORD code = UserStore().Read(
+            [&](const CIniDocument& doc) { present = doc.Find(kSection, name) != nullptr; }))
+        return code == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : code;
+    if (!present)
+        return ERROR_FILE_NOT_FOUND;
     return UserStore().Update(
         [&](CIniDocument& doc, bool& changed) -> DWORD {
             changed = doc.Delete(kSection, name);

@@ -1,0 +1,41 @@
+#include "StoreEnv.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+CStoreEnv::CStoreEnv() {
+    std::string pattern = (fs::temp_directory_path() / "kivbase-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_root = pattern;
+    for (const char* sub : {"home", "config", "runtime"}) {
+        fs::create_directory(m_root / sub);
+        chmod((m_root / sub).c_str(), 0700);
+    }
+    setenv("TARVO_HOME", Home().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", Config().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
+}
+
+CStoreEnv::~CStoreEnv() {
+    std::error_code ec;
+    fs::permissions(Home(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_root, ec);
+}
+
+std::string CStoreEnv::ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void CStoreEnv::WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}

@@ -1,0 +1,88 @@
+// tarvo-settings: reads and changes the product's stores from the command line.
+//   tarvo-settings [--home DIR] GROUP COMMAND ARGS...
+// The groups are listed in Groups.def.
+#include "CommandGroup.h"
+
+#include <base/kivBase.h>
+#include <win32/WinError.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct SCommandGroup {
+    const char* word;
+    int (*run)(const std::vector<std::string>& args);
+    const char* usage;
+};
+
+const SCommandGroup kGroups[] = {
+#define TARVO_GROUP(word, function, usage) {#word, function, usage},
+#include "Groups.def"
+#undef TARVO_GROUP
+};
+
+void PrintUsage(FILE* to) {
+    std::fprintf(to, "usage: tarvo-settings [--home DIR] GROUP COMMAND ARGS...\n");
+    for (const SCommandGroup& g : kGroups)
+        std::fputs(g.usage, to);
+    std::fprintf(to, "--home DIR overrides TARVO_HOME, the program folder.\n"
+                     "Exit status: 0 done, 1 failed, 2 bad usage, 3 key or value absent.\n");
+}
+
+} // namespace
+
+int UsageError(const std::string& problem) {
+    std::fprintf(stderr, "tarvo-settings: %s\n", problem.c_str());
+    PrintUsage(stderr);
+    return kExitUsage;
+}
+
+int Failure(const std::string& what, DWORD code) {
+    LPCSTR text = Win32ErrorText(code);
+    std::fprintf(stderr, "tarvo-settings: %s: %s (code %u)\n", what.c_str(), text ? text : "failed",
+                 static_cast<unsigned>(code));
+    return kExitFailed;
+}
+
+int Absent(const std::string& what) {
+    std::fprintf(stderr, "tarvo-settings: %s\n", what.c_str());
+    return kExitAbsent;
+}
+
+int NeedProgramFolder() {
+    if (DWORD code = basInitLibrary(1))
+        return Failure(std::string("program folder ") + fsGetTarvoProgramPath(), code);
+    basFreeLibrary();
+    return kExitOk;
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    size_t i = 0;
+    while (i < args.size() && args[i].starts_with("-")) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            PrintUsage(stdout);
+            return kExitOk;
+        }
+        if (args[i] == "--home" && i + 1 < args.size()) {
+            setenv("TARVO_HOME", args[i + 1].c_str(), 1);
+            i += 2;
+        } else if (args[i].starts_with("--home=")) {
+            setenv("TARVO_HOME", args[i].c_str() + 7, 1);
+            i += 1;
+        } else {
+            return UsageError("unknown option " + args[i]);
+        }
+    }
+    if (i == args.size())
+        return UsageError("no command given");
+    for (const SCommandGroup& g : kGroups) {
+        if (args[i] == g.word)
+            return g.run(
+                std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()));
+    }
+    return UsageError("unknown command group " + args[i]);
+}
