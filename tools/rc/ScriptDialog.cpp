@@ -104,6 +104,10 @@ void CScriptParser::ParseDialogOptions(res::DialogTemplate& dialog, bool extende
             dialog.fontPointSize = static_cast<int>(points);
             m_in.ExpectPunct(",", "after the font size");
             dialog.fontName = m_in.ExpectString("the font name");
+            // The target system's alias for "the desktop's dialog font"; the
+            // port has no such face, so it asks for the desktop's font instead.
+            if (dialog.fontName == "MS Shell Dlg" || dialog.fontName == "MS Shell Dlg 2")
+                dialog.fontName.clear();
             // Weight, italic and character set: accepted, the dialog font's face decides.
             for (int i = 0; extended && i < 3 && m_in.AcceptPunct(","); ++i)
                 m_in.Number("a font attribute");
