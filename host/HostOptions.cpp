@@ -1,0 +1,93 @@
+#include "HostOptions.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+const char* const g_pszHostUsage =
+    "usage: cfgp-host [--home DIR] [--flags N] [--page ID] [--script FILE] [--no-init]\n"
+    "                 [--null-params]\n"
+    "\n"
+    "Loads libkivCfgP.so, calls cfpInitLibrary, cfpDoConfig and cfpFreeLibrary, and prints\n"
+    "\"result N\" with the result of cfpDoConfig.\n"
+    "\n"
+    "  --home DIR     program folder to open (sets TARVO_HOME); default: the demo folder\n"
+    "  --flags N      caller flags, decimal or 0x-hex; default 0x1\n"
+    "  --page ID      template ID of the page to show first; default 0 (the first page)\n"
+    "  --script FILE  drive the dialog with the commands of FILE (docs/cfgp-host.md)\n"
+    "  --no-init      do not call cfpInitLibrary (nor cfpFreeLibrary)\n"
+    "  --null-params  call cfpDoConfig with a null parameter record\n"
+    "  --help         print this text\n"
+    "\n"
+    "Exit status: 0, 1 when a script check failed, 2 on bad usage or a script syntax error.\n";
+
+bool ParseHostNumber(const std::string& text, std::uint32_t& value) {
+    if (text.empty())
+        return false;
+    int base = 10;
+    const char* digits = text.c_str();
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        digits += 2;
+    }
+    for (const char* p = digits; *p; ++p) {
+        const bool ok = base == 16 ? std::isxdigit(static_cast<unsigned char>(*p))
+                                   : std::isdigit(static_cast<unsigned char>(*p));
+        if (!ok)
+            return false;
+    }
+    errno = 0;
+    const unsigned long long v = std::strtoull(digits, nullptr, base);
+    if (errno == ERANGE || v > 0xFFFFFFFFull)
+        return false;
+    value = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+bool ParseHostOptions(int argc, char** argv, CHostOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            out.bHelp = true;
+        } else if (arg == "--no-init") {
+            out.bNoInit = true;
+        } else if (arg == "--null-params") {
+            out.bNullParams = true;
+        } else if (arg == "--home") {
+            if (!value(v))
+                return false;
+            if (v.empty()) {
+                error = "--home needs a folder";
+                return false;
+            }
+            out.home = v;
+        } else if (arg == "--script") {
+            if (!value(v))
+                return false;
+            out.script = v;
+        } else if (arg == "--flags" || arg == "--page") {
+            if (!value(v))
+                return false;
+            std::uint32_t n = 0;
+            if (!ParseHostNumber(v, n)) {
+                error = arg + ": not a 32-bit decimal or 0x-hex number: " + v;
+                return false;
+            }
+            (arg == "--flags" ? out.dwFlags : out.nInitialPage) = n;
+        } else {
+            error = "unknown argument: " + arg;
+            return false;
+        }
+    }
+    return true;
+}

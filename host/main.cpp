@@ -1,0 +1,93 @@
+// cfgp-host: a small front end of the configuration plug-in. It loads
+// libkivCfgP.so, calls cfpInitLibrary, cfpDoConfig and cfpFreeLibrary and
+// prints the result of cfpDoConfig; with --script it drives the dialog from a
+// driver thread while cfpDoConfig runs on the main thread.
+#include "HostOptions.h"
+#include "PluginLoader.h"
+#include "Script.h"
+#include "ScriptRunner.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// After cfpDoConfig has returned the driver may still be finishing a step that
+// runs on this thread; keep its events flowing until it ends.
+void PumpUntilFinished(CScriptRunner& runner) {
+    if (QCoreApplication::instance() != nullptr) {
+        QEventLoop loop;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+            if (runner.Finished())
+                loop.quit();
+        });
+        timer.start(20);
+        if (!runner.Finished())
+            loop.exec();
+    }
+    runner.Join();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CHostOptions options;
+    std::string error;
+    if (!ParseHostOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "cfgp-host: %s\n\n%s", error.c_str(), g_pszHostUsage);
+        return 2;
+    }
+    if (options.bHelp) {
+        std::fputs(g_pszHostUsage, stdout);
+        return 0;
+    }
+    std::vector<CScriptLine> script;
+    if (options.script && !ParseScriptFile(*options.script, script, error)) {
+        std::fprintf(stderr, "%s: %s\n", options.script->c_str(), error.c_str());
+        return 2;
+    }
+    if (options.home)
+        setenv("TARVO_HOME", options.home->c_str(), 1);
+
+    CPluginLoader plugin;
+    if (!plugin.Load(error)) {
+        std::fprintf(stderr, "cfgp-host: %s\n", error.c_str());
+        return 2;
+    }
+    const CPluginEntryPoints& cfp = plugin.Entries();
+
+    if (!options.bNoInit) {
+        const uint32_t init = cfp.pfnInit();
+        if (init != 0)
+            std::fprintf(stderr, "cfgp-host: cfpInitLibrary returned %u\n", init);
+    }
+
+    std::unique_ptr<CScriptRunner> runner;
+    if (options.script) {
+        runner = std::make_unique<CScriptRunner>(std::move(script));
+        runner->Start();
+    }
+
+    CFP_PARAMS params{};
+    params.dwFlags = options.dwFlags;
+    params.hWndParent = nullptr;
+    params.nInitialPage = options.nInitialPage;
+    const uint32_t result = cfp.pfnDoConfig(options.bNullParams ? nullptr : &params);
+
+    if (runner) {
+        runner->ConfigDone();
+        PumpUntilFinished(*runner);
+    }
+    if (!options.bNoInit)
+        cfp.pfnFree();
+
+    std::printf("result %u\n", result);
+    std::fflush(stdout);
+    return runner && !runner->Succeeded() ? 1 : 0;
+}
