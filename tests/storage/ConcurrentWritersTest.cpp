@@ -41,13 +41,13 @@ protected:
 };
 
 TEST_F(ConcurrentWriters, UnderTheAccessLockTheLastSaveStandsWhole) {
-    RunBoth(30, true);
+    RunBoth(100, true);
     const std::string dump = CReportObject::Dump();
     EXPECT_TRUE(dump == kReportSetA.pszStored || dump == kReportSetB.pszStored) << dump;
 }
 
 TEST_F(ConcurrentWriters, WithoutTheLockEveryPropertyHoldsOneWritersValue) {
-    RunBoth(30, false);
+    RunBoth(100, false);
     const std::string dump = CReportObject::Dump();
     for (const char* property : {"OverwriteReport", "Report", "ReportName", "ReportRecords"}) {
         const std::string line = Line(dump, property);

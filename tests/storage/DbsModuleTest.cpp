@@ -303,12 +303,14 @@ TEST_F(DbsModule, ReadOnlyDatabaseReadsButRefusesWrites) {
         ASSERT_EQ(m_pfnSet(hStorage, hObject, "Report", "TXT"), 0u);
         Close(hStorage);
     }
-    // Root writes through any file mode, so the reader runs as nobody then.
+    // Root writes through any file mode, so the reader runs as nobody then,
+    // in a folder it may write (for the database's shared-memory file) over a
+    // database file it may only read.
     const bool bRoot = RunningAsRoot();
     chmod(StoragePath().c_str(), bRoot ? 0644 : 0400);
     if (bRoot) {
         chmod(m_root.c_str(), 0755);
-        chmod(m_home.c_str(), 0755);
+        ASSERT_EQ(chown(m_home.c_str(), 65534, 65534), 0);
     }
     const pid_t pid = fork();
     if (pid == 0) {
@@ -336,8 +338,7 @@ TEST_F(DbsModule, ReadOnlyDatabaseReadsButRefusesWrites) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
-    // 11: refused at opening with a read-only code, also acceptable.
-    EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 11) << WEXITSTATUS(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     chmod(StoragePath().c_str(), 0600);
     EXPECT_EQ(CReportObject::Get("Report"), "TXT");
 }
