@@ -1,0 +1,157 @@
+// Objects private to the process: unnamed mutexes and semaphores, the
+// critical section, handles and the clock.
+#include <win32/Sync.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+long long MsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+} // namespace
+
+TEST(LocalSync, MutexIsRecursiveAndExclusivePerThread) {
+    HANDLE mutex = CreateMutexA(nullptr, TRUE, nullptr);
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0); // recursion: owned twice now
+
+    DWORD otherWait = 0;
+    BOOL otherRelease = TRUE;
+    std::thread([&] {
+        otherWait = WaitForSingleObject(mutex, 20);
+        otherRelease = ReleaseMutex(mutex);
+        EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
+    }).join();
+    EXPECT_EQ(otherWait, WAIT_TIMEOUT);
+    EXPECT_FALSE(otherRelease);
+
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    std::thread([&] { otherWait = WaitForSingleObject(mutex, 0); }).join();
+    EXPECT_EQ(otherWait, WAIT_TIMEOUT) << "still owned once";
+
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_FALSE(ReleaseMutex(mutex));
+    std::thread([&] {
+        otherWait = WaitForSingleObject(mutex, 0);
+        ReleaseMutex(mutex);
+    }).join();
+    EXPECT_EQ(otherWait, WAIT_OBJECT_0);
+    EXPECT_TRUE(CloseHandle(mutex));
+}
+
+TEST(LocalSync, WaiterGetsMutexWhenReleased) {
+    HANDLE mutex = CreateMutexA(nullptr, TRUE, nullptr);
+    std::atomic<DWORD> result{WAIT_FAILED};
+    std::thread waiter([&] {
+        result = WaitForSingleObject(mutex, INFINITE);
+        ReleaseMutex(mutex);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ReleaseMutex(mutex);
+    waiter.join();
+    EXPECT_EQ(result.load(), WAIT_OBJECT_0);
+    CloseHandle(mutex);
+}
+
+TEST(LocalSync, SemaphoreCountsAndMaximum) {
+    EXPECT_EQ(CreateSemaphoreA(nullptr, 2, 1, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(CreateSemaphoreA(nullptr, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(CreateSemaphoreA(nullptr, -1, 1, nullptr), nullptr);
+
+    HANDLE sem = CreateSemaphoreA(nullptr, 2, 3, nullptr);
+    ASSERT_NE(sem, nullptr);
+    EXPECT_EQ(WaitForSingleObject(sem, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(sem, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(sem, 0), WAIT_TIMEOUT);
+    LONG previous = -1;
+    EXPECT_TRUE(ReleaseSemaphore(sem, 3, &previous));
+    EXPECT_EQ(previous, 0);
+    EXPECT_FALSE(ReleaseSemaphore(sem, 1, &previous));
+    EXPECT_EQ(GetLastError(), ERROR_TOO_MANY_POSTS);
+    EXPECT_FALSE(ReleaseSemaphore(sem, 0, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    CloseHandle(sem);
+}
+
+TEST(LocalSync, SemaphoreReleaseWakesWaiterOfOtherThread) {
+    HANDLE sem = CreateSemaphoreA(nullptr, 0, 1, nullptr);
+    std::atomic<DWORD> result{WAIT_FAILED};
+    std::thread waiter([&] { result = WaitForSingleObject(sem, 10000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto start = Clock::now();
+    ReleaseSemaphore(sem, 1, nullptr);
+    waiter.join();
+    EXPECT_EQ(result.load(), WAIT_OBJECT_0);
+    EXPECT_LT(MsSince(start), 5000);
+    CloseHandle(sem);
+}
+
+TEST(LocalSync, TimeOutWaitsItsTime) {
+    HANDLE sem = CreateSemaphoreA(nullptr, 0, 1, nullptr);
+    const auto start = Clock::now();
+    EXPECT_EQ(WaitForSingleObject(sem, 100), WAIT_TIMEOUT);
+    EXPECT_GE(MsSince(start), 99);
+    CloseHandle(sem);
+}
+
+TEST(LocalSync, HandlesAreCheckedAndClosedOnce) {
+    HANDLE sem = CreateSemaphoreA(nullptr, 1, 1, nullptr);
+    EXPECT_TRUE(CloseHandle(sem));
+    EXPECT_FALSE(CloseHandle(sem));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(WaitForSingleObject(sem, 0), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(CloseHandle(nullptr));
+    EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
+
+    // A mutex handle is not a semaphore handle and the other way round.
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, nullptr);
+    EXPECT_FALSE(ReleaseSemaphore(mutex, 1, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    HANDLE sem2 = CreateSemaphoreA(nullptr, 0, 1, nullptr);
+    EXPECT_FALSE(ReleaseMutex(sem2));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    CloseHandle(mutex);
+    CloseHandle(sem2);
+}
+
+TEST(LocalSync, CriticalSectionIsRecursiveAndExcludesOthers) {
+    CRITICAL_SECTION cs;
+    InitializeCriticalSection(&cs);
+    EnterCriticalSection(&cs);
+    EnterCriticalSection(&cs);
+    int counter = 0;
+    std::thread other([&] {
+        EnterCriticalSection(&cs);
+        counter += 10;
+        LeaveCriticalSection(&cs);
+    });
+    counter = 1;
+    LeaveCriticalSection(&cs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(counter, 1) << "still entered once";
+    LeaveCriticalSection(&cs);
+    other.join();
+    EXPECT_EQ(counter, 11);
+    DeleteCriticalSection(&cs);
+    EXPECT_EQ(cs.impl, nullptr);
+}
+
+TEST(LocalSync, TickCountAndSleep) {
+    const DWORD before = GetTickCount();
+    Sleep(20);
+    EXPECT_GE(GetTickCount() - before, 19u);
+    EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(getpid()));
+    DWORD otherThread = 0;
+    std::thread([&] { otherThread = GetCurrentThreadId(); }).join();
+    EXPECT_NE(otherThread, GetCurrentThreadId());
+    EXPECT_NE(otherThread, 0u);
+}

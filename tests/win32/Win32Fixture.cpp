@@ -1,0 +1,48 @@
+#include "Win32Fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void CWin32Fixture::SetUp() {
+    char pattern[] = "/tmp/win32-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_base = pattern;
+    m_runtime = MakeFolder("run");
+    setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", MakeFolder("config").c_str(), 1);
+    setenv("TARVO_HOME", MakeFolder("home").c_str(), 1);
+    unsetenv("WIN32_MODULE_PATH");
+}
+
+void CWin32Fixture::TearDown() {
+    std::error_code ignored;
+    // Folders a test made unwritable must not stop the clean-up.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_base, ignored)) {
+        if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
+            chmod(entry.path().c_str(), 0700);
+        }
+    }
+    std::filesystem::remove_all(m_base, ignored);
+}
+
+std::string CWin32Fixture::MakeFolder(const std::string& relative, unsigned mode) {
+    const std::string path = m_base + "/" + relative;
+    std::filesystem::create_directories(path);
+    chmod(path.c_str(), mode);
+    return path;
+}
+
+std::string CWin32Fixture::WriteFile(const std::string& relative, const std::string& content) {
+    const std::string path = m_base + "/" + relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+std::string CWin32Fixture::UniqueName(const std::string& stem) const {
+    return stem + " " + ::testing::UnitTest::GetInstance()->current_test_info()->name() + " " +
+           std::to_string(getpid());
+}
