@@ -141,7 +141,7 @@ struct CKeyName {
     const char* pszName;
     UINT vk;
 };
-const CKeyName kKeys[] = {{"space", VK_SPACE},   {"enter", VK_RETURN}, {"escape", VK_ESCAPE},
+const CKeyName kKeys[] = {{"space", VK_SPACE},   {"enter", VK_RETURN},  {"escape", VK_ESCAPE},
                           {"insert", VK_INSERT}, {"delete", VK_DELETE}, {"tab", VK_TAB},
                           {"up", VK_UP},         {"down", VK_DOWN}};
 
@@ -187,9 +187,9 @@ CAutoResult RunWait(CScriptContext& ctx, const CScriptLine& line) {
     CAutoValue<HWND> r = ctx.am.WaitForDialog(nTemplate, ctx.nTimeoutMs);
     if (!r) {
         CAutoValue<int> shown = ctx.am.GetDialogID();
-        return CAutoResult::Fail("expected dialog " + std::to_string(nTemplate) + ", found " +
-                                 (shown ? "dialog " + std::to_string(shown.value)
-                                        : std::string("no dialog")));
+        return CAutoResult::Fail(
+            "expected dialog " + std::to_string(nTemplate) + ", found " +
+            (shown ? "dialog " + std::to_string(shown.value) : std::string("no dialog")));
     }
     return CAutoResult::Ok();
 }
@@ -275,8 +275,8 @@ CAutoResult RunMessage(CScriptContext& ctx, const CScriptLine& line) {
                                          std::to_string(nString) + ", found none");
             if (text.value.find(want) == std::string::npos)
                 return CAutoResult::Fail("expected a message box of string " +
-                                         std::to_string(nString) + " (\"" + want +
-                                         "\"), found \"" + text.value + "\"");
+                                         std::to_string(nString) + " (\"" + want + "\"), found \"" +
+                                         text.value + "\"");
             return CAutoResult::Ok();
         });
         if (!r)
@@ -294,7 +294,9 @@ CAutoResult PressDialogButton(CScriptContext& ctx, int nID) {
     return RunClick(ctx, line);
 }
 
-CAutoResult RunOk(CScriptContext& ctx, const CScriptLine&) { return PressDialogButton(ctx, IDOK); }
+CAutoResult RunOk(CScriptContext& ctx, const CScriptLine&) {
+    return PressDialogButton(ctx, IDOK);
+}
 CAutoResult RunCancel(CScriptContext& ctx, const CScriptLine&) {
     return PressDialogButton(ctx, IDCANCEL);
 }
@@ -416,8 +418,8 @@ CAutoResult ExpectMessage(CScriptContext& ctx, int, const std::vector<CScriptArg
         if (!r)
             return CAutoResult::Fail("expected a message box \"" + want + "\", found none");
         if (r.value != want)
-            return CAutoResult::Fail("expected a message box \"" + want + "\", found \"" +
-                                     r.value + "\"");
+            return CAutoResult::Fail("expected a message box \"" + want + "\", found \"" + r.value +
+                                     "\"");
         return CAutoResult::Ok();
     });
 }
@@ -443,8 +445,8 @@ const CExpectForm kExpectForms[] = {
 };
 
 // Splits "expect ..." into its form, the ID (0 without one) and the rest.
-const CExpectForm* FindExpectForm(const CScriptLine& line, int& nID,
-                                  std::vector<CScriptArg>& rest, std::string& error) {
+const CExpectForm* FindExpectForm(const CScriptLine& line, int& nID, std::vector<CScriptArg>& rest,
+                                  std::string& error) {
     if (line.args.empty()) {
         error = "expect needs a control ID or a keyword";
         return nullptr;

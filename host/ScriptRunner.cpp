@@ -9,11 +9,17 @@
 CScriptRunner::CScriptRunner(std::vector<CScriptLine> script, int nTimeoutMs)
     : m_script(std::move(script)), m_nTimeoutMs(nTimeoutMs) {}
 
-CScriptRunner::~CScriptRunner() { Join(); }
+CScriptRunner::~CScriptRunner() {
+    Join();
+}
 
-void CScriptRunner::Start() { m_thread = std::thread([this] { Run(); }); }
+void CScriptRunner::Start() {
+    m_thread = std::thread([this] { Run(); });
+}
 
-void CScriptRunner::ConfigDone() { m_bConfigDone = true; }
+void CScriptRunner::ConfigDone() {
+    m_bConfigDone = true;
+}
 
 void CScriptRunner::Join() {
     if (m_thread.joinable())

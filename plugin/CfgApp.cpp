@@ -13,7 +13,9 @@ CCfgApp::CCfgApp() : CWinApp(nullptr, AfxGetStaticModuleState()), m_nInitCount(0
     InitializeCriticalSection(&m_csInit);
 }
 
-CCfgApp::~CCfgApp() { DeleteCriticalSection(&m_csInit); }
+CCfgApp::~CCfgApp() {
+    DeleteCriticalSection(&m_csInit);
+}
 
 DWORD CCfgApp::Initialise() {
     DWORD code = basInitLibrary(1);
