@@ -4,7 +4,6 @@
 #include <base/kivBase.h>
 #include <win32/WinError.h>
 
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -35,10 +34,8 @@ bool Fits(const std::string& text, DWORD capacity) {
 extern "C" DWORD basInitLibrary(DWORD) {
     std::string folder = ProgramFolder();
     struct stat st;
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        std::fprintf(stderr, "kivBase: the program folder %s is not a folder\n", folder.c_str());
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return ERROR_PATH_NOT_FOUND;
-    }
     std::lock_guard<std::mutex> guard(g_mutex);
     ++g_initCount;
     return 0;
