@@ -3,10 +3,26 @@
 //
 // Named objects live in the user's own runtime folder ($XDG_RUNTIME_DIR, or a
 // private folder of the user's own when that is unset), which plays the part of
-// the per-session name space. An object lives as long as some process has it
-// open. A mutex whose holder dies is abandoned and passes to the next waiter
-// with WAIT_ABANDONED. A semaphore count taken by a process that dies is given
-// back, so that one crash cannot lock the other processes out.
+// the per-session name space; a folder that another user owns or may enter is
+// refused with ERROR_ACCESS_DENIED. Names may hold any character. Mutexes and
+// semaphores share one name space, as on the target system: a name in use by
+// the other kind gives ERROR_INVALID_HANDLE. An object lives as long as some
+// process has it open; after that the next Create starts it fresh. A mutex is
+// recursive per thread; one whose holder process dies is abandoned and passes
+// to the next waiter with WAIT_ABANDONED.
+//
+// Where this differs from the target system on purpose:
+// - A semaphore count taken by a process that dies (or that closes its last
+//   handle to the semaphore without giving the count back) is given back. On
+//   the target system it is lost, and one crashed holder of a lock semaphore
+//   would lock every other process out until the object is gone.
+// - Security attributes, access masks and inheritance are accepted and
+//   ignored: the runtime folder admits the user alone, and handles are never
+//   inherited by new programs.
+// - A thread that ends while it owns a mutex does not abandon it; only the end
+//   of the owning process does.
+// - A child made by fork() without exec shares the parent's open named
+//   objects, and with them the parent's ownerships.
 #pragma once
 
 #include <win32/WinError.h>
