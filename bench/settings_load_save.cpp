@@ -2,12 +2,15 @@
 // the same run:
 //  - Load's floor is one read and parse of each store file (the profile and
 //    the per-user values), the least any reader of every setting must do;
-//  - Save's floor is one atomic replace (temporary file, flush, rename, flush
-//    of the folder) of the store file for each write Save makes.
+//  - Save's floor is one atomic replace of the store file (as the stores do
+//    it: lock, temporary file, flush, rename, flush of the folder) for each
+//    write Save makes.
 // Each benchmark reports its floor and the ratio as counters.
 #include "CfgData.h"
 
-#include <CIniDocument.h>
+#include "profile_floor.h"
+
+#include <base/Stores.h>
 #include <base/kivBase.h>
 
 #include <benchmark/benchmark.h>
@@ -15,13 +18,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -52,24 +51,6 @@ public:
         basFreeLibrary();
         std::error_code ec;
         fs::remove_all(m_root, ec);
-    }
-
-    fs::path ProfilePath() const { return m_root / "home" / "Tarvo.ini"; }
-    // The per-user file is the one file the base library keeps in its folder.
-    fs::path UserPath() const {
-        for (const auto& entry : fs::directory_iterator(m_root / "config" / "tarvo")) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && name.find('.') == std::string::npos) {
-                return entry.path();
-            }
-        }
-        for (const auto& entry : fs::directory_iterator(m_root / "config" / "tarvo")) {
-            const std::string ext = entry.path().extension().string();
-            if (entry.is_regular_file() && ext != ".lock" && ext != ".tmp") {
-                return entry.path();
-            }
-        }
-        return {};
     }
 
 private:
@@ -107,42 +88,14 @@ CBenchStores& Stores() {
     return stores;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// One replace as the store does it: temporary file, mode, flush, rename,
-// flush of the folder.
-void AtomicReplace(const fs::path& path, const std::string& text) {
-    const std::string temp = path.string() + ".floor";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return;
-    }
-    benchmark::DoNotOptimize(write(fd, text.data(), text.size()));
-    fchmod(fd, 0600);
-    fsync(fd);
-    close(fd);
-    const fs::path floorFile = path.string() + ".floor-target";
-    rename(temp.c_str(), floorFile.c_str());
-    const int dir = open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-}
-
 void BM_LoadVsFloor(benchmark::State& state) {
-    CBenchStores& stores = Stores();
-    const fs::path profile = stores.ProfilePath();
-    const fs::path user = stores.UserPath();
+    Stores();
+    const std::string profile = basGetProfileFilePath();
+    const std::string user = basGetUserStoreFilePath();
     CFP_PARAMS params{CFP_FLAG_ENHANCED, nullptr, 0};
     CCfgData data(&params);
     Clock::duration load{};
@@ -151,11 +104,8 @@ void BM_LoadVsFloor(benchmark::State& state) {
         auto t0 = Clock::now();
         benchmark::DoNotOptimize(data.Load());
         auto t1 = Clock::now();
-        for (const fs::path& path : {profile, user}) {
-            const std::string text = ReadFile(path);
-            auto doc = kivbase::CIniDocument::Parse(text, path.string());
-            benchmark::DoNotOptimize(doc);
-        }
+        ProfileFloorReadParse(profile);
+        ProfileFloorReadParse(user);
         auto t2 = Clock::now();
         load += t1 - t0;
         floor += t2 - t1;
@@ -166,9 +116,9 @@ void BM_LoadVsFloor(benchmark::State& state) {
 }
 
 void BM_SaveVsFloor(benchmark::State& state) {
-    CBenchStores& stores = Stores();
-    const fs::path profile = stores.ProfilePath();
-    const fs::path user = stores.UserPath();
+    Stores();
+    const std::string profile = basGetProfileFilePath();
+    const std::string user = basGetUserStoreFilePath();
     CFP_PARAMS params{CFP_FLAG_ENHANCED, nullptr, 0};
     CCfgData data(&params);
     data.Load();
@@ -198,14 +148,14 @@ void BM_SaveVsFloor(benchmark::State& state) {
         auto t0 = Clock::now();
         benchmark::DoNotOptimize(data.Save());
         auto t1 = Clock::now();
-        const std::string profileText = ReadFile(profile);
-        const std::string userText = ReadFile(user);
+        const std::string profileText = ProfileFloorReadFile(profile);
+        const std::string userText = ProfileFloorReadFile(user);
         auto t2 = Clock::now();
         for (int i = 0; i < kProfileWrites; ++i) {
-            AtomicReplace(profile, profileText);
+            ProfileFloorReplace(profile, profileText);
         }
         for (int i = 0; i < kUserWrites; ++i) {
-            AtomicReplace(user, userText);
+            ProfileFloorReplace(user, userText);
         }
         auto t3 = Clock::now();
         save += t1 - t0;

@@ -10,6 +10,7 @@
 #include "CfgData.h"
 
 #include <framework/Exceptions.h>
+#include <win32/WinError.h>
 
 #include <cstdio>
 #include <functional>
