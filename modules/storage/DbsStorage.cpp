@@ -91,13 +91,11 @@ std::unique_ptr<CDbsStorage> CDbsStorage::Open(DWORD number, DWORD& error) {
     sqlite3_extended_result_codes(pDb, 1);
 
     const bool bReadOnly = sqlite3_db_readonly(pDb, "main") == 1;
-    // A read-only database keeps the journal it has; writes then fail with
-    // ERROR_WRITE_PROTECT while reads go on working. Each commit is synced so
-    // that settings saved with OK survive a crash of the machine.
-    const char* pszSetup = bReadOnly ? "PRAGMA foreign_keys = ON"
-                                     : "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
-                                       "PRAGMA foreign_keys = ON";
-    int nResult = sqlite3_exec(pDb, pszSetup, nullptr, nullptr, nullptr);
+    // Each commit is synced, so that settings saved with OK survive a crash of
+    // the machine. On a read-only database writes fail with
+    // ERROR_WRITE_PROTECT while reads go on working.
+    int nResult = sqlite3_exec(pDb, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON", nullptr,
+                               nullptr, nullptr);
     long long nVersion = 0;
     if (nResult == SQLITE_OK) {
         nResult = QueryNumber(pDb, "PRAGMA user_version", nVersion);
@@ -117,7 +115,12 @@ std::unique_ptr<CDbsStorage> CDbsStorage::Open(DWORD number, DWORD& error) {
             error = ERROR_WRITE_PROTECT;
             return nullptr;
         }
-        nResult = sqlite3_exec(pDb, kSchema, nullptr, nullptr, nullptr);
+        // The log mode is kept in the file, so it is set once, when the
+        // database is new; it lets readers go on while another process writes.
+        nResult = sqlite3_exec(pDb, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (nResult == SQLITE_OK) {
+            nResult = sqlite3_exec(pDb, kSchema, nullptr, nullptr, nullptr);
+        }
         if (nResult != SQLITE_OK) {
             error = pStorage->Failure(nResult);
             sqlite3_exec(pDb, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -141,14 +144,26 @@ CDbsStorage::~CDbsStorage() {
 }
 
 DWORD CDbsStorage::Prepare() {
-    for (int i = 0; i < kStatementCount; ++i) {
-        const int nResult = sqlite3_prepare_v3(
-            m_pDb, kStatementText[i], -1, SQLITE_PREPARE_PERSISTENT, &m_statements[i], nullptr);
+    // The statements every user runs are prepared at once, which also checks
+    // that the tables are ours; the others when first needed.
+    sqlite3_stmt* pStatement = nullptr;
+    const DWORD dwResult = Statement(kFindObject, pStatement);
+    return dwResult != ERROR_SUCCESS ? dwResult : Statement(kGetProperty, pStatement);
+}
+
+DWORD CDbsStorage::Statement(EStatement statement, sqlite3_stmt*& prepared) {
+    if (m_statements[statement] == nullptr) {
+        const int nResult =
+            sqlite3_prepare_v3(m_pDb, kStatementText[statement], -1, SQLITE_PREPARE_PERSISTENT,
+                               &m_statements[statement], nullptr);
         if (nResult != SQLITE_OK) {
+            sqlite3_finalize(m_statements[statement]);
+            m_statements[statement] = nullptr;
             // A database of this version whose tables are not ours.
             return (nResult & 0xFF) == SQLITE_ERROR ? ERROR_BAD_FORMAT : Failure(nResult);
         }
     }
+    prepared = m_statements[statement];
     return ERROR_SUCCESS;
 }
 
@@ -176,7 +191,11 @@ HANDLE CDbsStorage::HandleFor(long long id) {
 }
 
 DWORD CDbsStorage::RunSimple(EStatement statement) {
-    CDbsQuery query(m_statements[statement]);
+    sqlite3_stmt* pStatement = nullptr;
+    if (const DWORD dwPrepared = Statement(statement, pStatement)) {
+        return dwPrepared;
+    }
+    CDbsQuery query(pStatement);
     const int nResult = query.Step();
     return nResult == SQLITE_DONE || nResult == SQLITE_ROW ? ERROR_SUCCESS : Failure(nResult);
 }
@@ -187,7 +206,11 @@ DWORD CDbsStorage::FindObject(LPCSTR name, DWORD type, HANDLE* object) {
     }
     std::lock_guard guard(m_mutex);
     *object = nullptr;
-    CDbsQuery query(m_statements[kFindObject]);
+    sqlite3_stmt* pStatement = nullptr;
+    if (const DWORD dwPrepared = Statement(kFindObject, pStatement)) {
+        return dwPrepared;
+    }
+    CDbsQuery query(pStatement);
     query.BindText(1, name);
     query.BindInt(2, type);
     const int nResult = query.Step();
@@ -208,7 +231,11 @@ DWORD CDbsStorage::CreateObject(DWORD type, LPCSTR name, LPCSTR text, DWORD flag
     {
         std::lock_guard guard(m_mutex);
         *object = nullptr;
-        CDbsQuery query(m_statements[kCreateObject]);
+        sqlite3_stmt* pStatement = nullptr;
+        if (const DWORD dwPrepared = Statement(kCreateObject, pStatement)) {
+            return dwPrepared;
+        }
+        CDbsQuery query(pStatement);
         query.BindInt(1, type);
         query.BindText(2, name);
         query.BindText(3, text != nullptr ? text : "");
@@ -232,7 +259,11 @@ DWORD CDbsStorage::GetProperty(HANDLE object, LPCSTR property, LPSTR buffer, DWO
     if (pObject == nullptr) {
         return ERROR_INVALID_HANDLE;
     }
-    CDbsQuery query(m_statements[kGetProperty]);
+    sqlite3_stmt* pStatement = nullptr;
+    if (const DWORD dwPrepared = Statement(kGetProperty, pStatement)) {
+        return dwPrepared;
+    }
+    CDbsQuery query(pStatement);
     query.BindInt(1, pObject->nId);
     query.BindText(2, property);
     const int nResult = query.Step();
@@ -258,7 +289,11 @@ DWORD CDbsStorage::SetProperty(HANDLE object, LPCSTR property, LPCSTR text) {
     if (pObject == nullptr) {
         return ERROR_INVALID_HANDLE;
     }
-    CDbsQuery query(m_statements[kSetProperty]);
+    sqlite3_stmt* pStatement = nullptr;
+    if (const DWORD dwPrepared = Statement(kSetProperty, pStatement)) {
+        return dwPrepared;
+    }
+    CDbsQuery query(pStatement);
     query.BindInt(1, pObject->nId);
     query.BindText(2, property);
     query.BindText(3, text);
@@ -278,7 +313,11 @@ DWORD CDbsStorage::EnumProperties(HANDLE object, PFN_DBS_PROPERTY_CALLBACK callb
         if (pObject == nullptr) {
             return ERROR_INVALID_HANDLE;
         }
-        CDbsQuery query(m_statements[kEnumProperties]);
+        sqlite3_stmt* pStatement = nullptr;
+        if (const DWORD dwPrepared = Statement(kEnumProperties, pStatement)) {
+            return dwPrepared;
+        }
+        CDbsQuery query(pStatement);
         query.BindInt(1, pObject->nId);
         int nResult = SQLITE_OK;
         while ((nResult = query.Step()) == SQLITE_ROW) {
@@ -308,7 +347,12 @@ DWORD CDbsStorage::DeleteObject(HANDLE object) {
         return dwResult;
     }
     for (const EStatement statement : {kDeleteProperties, kDeleteObject}) {
-        CDbsQuery query(m_statements[statement]);
+        sqlite3_stmt* pStatement = nullptr;
+        dwResult = Statement(statement, pStatement);
+        if (dwResult != ERROR_SUCCESS) {
+            break;
+        }
+        CDbsQuery query(pStatement);
         query.BindInt(1, pObject->nId);
         const int nResult = query.Step();
         if (nResult != SQLITE_DONE) {

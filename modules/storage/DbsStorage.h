@@ -52,6 +52,8 @@ private:
 
     explicit CDbsStorage(sqlite3* db);
     DWORD Prepare();
+    // The statement, prepared on first use; 0 or the code.
+    DWORD Statement(EStatement statement, sqlite3_stmt*& prepared);
     DWORD Failure(int result) const;
     SObject* ObjectFromHandle(HANDLE object) const;
     HANDLE HandleFor(long long id);

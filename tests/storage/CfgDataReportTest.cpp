@@ -176,6 +176,27 @@ TEST_F(CfgDataReport, EditedRecordSurvivesAFreshLoad) {
     EXPECT_EQ(m_pData->ReleaseReport(), 0u);
 }
 
+TEST_F(CfgDataReport, LoadAndSaveWithCallerFlagCarryTheReportSettings) {
+    CReportObject::Set("Report", "txt");
+    CReportObject::Set("ReportRecords", "Stop;SoftErrors");
+    CReportObject::Set("ReportName", "/reports/scan.txt");
+    CCfgData data(&m_params);
+    ASSERT_EQ(data.Load(), 0u);
+    EXPECT_EQ(data.m_settings.dwFlags3 & (kFormatBits | kRecordBits | CFP_F3_OVERWRITE_REPORT),
+              CFP_F3_REPORT_TXT | CFP_F3_RECORD_STOP | CFP_F3_RECORD_SOFT_ERRORS);
+    EXPECT_STREQ(data.m_settings.szReportName, "/reports/scan.txt");
+    // The storage stays open for the dialog and the save.
+    EXPECT_NE(data.m_hStorage, nullptr);
+
+    data.m_settings.dwFlags3 |= CFP_F3_OVERWRITE_REPORT | CFP_F3_RECORD_START;
+    ASSERT_EQ(data.Save(), 0u);
+    EXPECT_EQ(data.ReleaseReport(), 0u);
+    EXPECT_EQ(CReportObject::Dump(), "OverwriteReport=1\n"
+                                     "Report=TXT\n"
+                                     "ReportName=/reports/scan.txt\n"
+                                     "ReportRecords=Start;Stop;SoftErrors\n");
+}
+
 TEST_F(CfgDataReport, ReleaseClosesEverythingOnceAndThenDoesNothing) {
     LoadFresh();
     EXPECT_EQ(m_pData->ReleaseReport(), 0u);
