@@ -4,9 +4,11 @@
 
 #include <win32/Sync.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -233,4 +235,34 @@ TEST_F(NamedObject, NameBelongsToOneKind) {
     CloseHandle(sem);
     EXPECT_EQ(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name.c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(NamedObject, ThreadsOfOneProcessTakeTurnsOnANamedLock) {
+    const std::string name = UniqueName("turns");
+    HANDLE sem = CreateSemaphoreA(nullptr, 1, 1, name.c_str());
+    CHolderProcess other("open-semaphore", name); // keeps it shared with a second process
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            HANDLE own = OpenSemaphoreA(SEMAPHORE_ALL_ACCESS, FALSE, name.c_str());
+            for (int i = 0; i < 100; ++i) {
+                ASSERT_EQ(WaitForSingleObject(own, 10000), WAIT_OBJECT_0);
+                if (inside.fetch_add(1) != 0) {
+                    ++overlaps;
+                }
+                inside.fetch_sub(1);
+                ASSERT_TRUE(ReleaseSemaphore(own, 1, nullptr));
+            }
+            CloseHandle(own);
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(overlaps.load(), 0);
+    LONG previous = -1;
+    EXPECT_FALSE(ReleaseSemaphore(sem, 1, &previous)) << "the one count is back, no more";
+    CloseHandle(sem);
 }
