@@ -1,6 +1,10 @@
 // libFuzzer target of the profile parser: any text parses, serialises back to
-// itself, and survives a write and a delete. Crashing inputs belong in
-// fixtures/ as regression cases.
+// itself, and survives a write and a delete. Run it with a scratch corpus
+// folder first and the fixtures as seeds, so that the fixtures folder keeps
+// only chosen cases:
+//   fuzz_profile -max_total_time=60 /tmp/profile-corpus tests/base/fixtures
+// A crashing input belongs in fixtures/ under a name that says what it is; the
+// unit tests parse every file there.
 #include <CIniDocument.h>
 
 #include <cstddef>

@@ -51,7 +51,15 @@ DWORD basFreeStorage(HMODULE module);
 // exported symbol ("dbsGetStorage"). Null with the last error set when missing.
 FARPROC basGetProcAddress(HMODULE module, LPCSTR name);
 
-// True when the system is of the kind that code names.
+// True when the system is of the kind that code names:
+//   7    a system whose named kernel objects carry per-user access control
+//        (always, here);
+//   121  a desktop that cannot show layered (translucent) windows: no display
+//        at all (neither WAYLAND_DISPLAY nor DISPLAY), or Qt on a platform
+//        without a compositor ("offscreen", "minimal").
+// Any other code is false. The environment variable TARVO_OS, when set,
+// decides instead: a comma-separated list of the codes that are true ("121",
+// "7,121"), or "none".
 BOOL basIsOS(DWORD code);
 
 // Common library: the program folder and the report folder, without a trailing
