@@ -64,8 +64,7 @@ protected:
 TEST_F(CfgDataReportFailure, MissingModuleFailsLoadWithTheSystemCode) {
     basWriteProfileStringA("Common", "LoggingLevel", "3");
     CCfgData data(&m_params);
-    const DWORD dwResult = LoadWithReport(data);
-    EXPECT_NE(dwResult, 0u);
+    EXPECT_EQ(LoadWithReport(data), ERROR_MOD_NOT_FOUND);
     EXPECT_EQ(data.m_hStorageLib, nullptr);
     EXPECT_FALSE(fs::exists(StoragePath()));
 }
