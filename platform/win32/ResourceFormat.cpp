@@ -148,10 +148,10 @@ private:
 };
 
 // Smallest encodings, used to reject counts that the data cannot hold.
-constexpr std::size_t kMinItemSize = 4 * 11;
-constexpr std::size_t kMinDialogSize = 4 * 11;
+constexpr std::size_t kMinItemSize = 4 * 10;   // two empty texts, eight numbers
+constexpr std::size_t kMinDialogSize = 4 * 11; // seven numbers, two empty texts, size, item count
 constexpr std::size_t kMinStringSize = 8;
-constexpr std::size_t kMinMenuItemSize = 4 * 5;
+constexpr std::size_t kMinMenuItemSize = 4 * 4; // empty text, id, flags, child count
 constexpr std::size_t kMinMenuSize = 8;
 constexpr std::size_t kMinIconSize = 8;
 

@@ -152,7 +152,8 @@ void CScriptParser::ParseMenu(int id, bool extended, const Token& start) {
 }
 
 void CScriptParser::ParseMenuOptions(res::MenuItem& item, const Token& start) {
-    while (m_in.SameStatement(start)) {
+    while (m_in.SameStatement(start) && !CTokenStream::IsKeyword(m_in.Peek(), "BEGIN") &&
+           !m_in.Peek().IsPunct("{")) {
         m_in.AcceptPunct(",");
         const Token& t = m_in.Peek();
         bool known = false;
