@@ -5,6 +5,7 @@
 #include "CfgData.h"
 #include "SettingKeys.h"
 
+#include <framework/Exceptions.h>
 #include <ui/Confirm.h>
 
 #include <cstdio>
@@ -251,5 +252,26 @@ TEST_F(CfgDataSave, ProxyPortIsSavedAsItsNumberAlone) {
     EXPECT_EQ(data.m_settings.dwProxyPort, 8080u);
     ASSERT_EQ(data.Save(), 0u);
     EXPECT_EQ(Profile("Common", "ProxyPort"), "8080");
+}
+TEST_F(CfgDataSave, ReportStoreFailureRaisesAfterTheProxyAndReleasesTheLock) {
+    // Caller flag 0x2 without a loaded report storage: storing the report fails.
+    const CFP_PARAMS params{CFP_FLAG_SIMPLE, nullptr, 0};
+    CCfgData data(&params);
+    data.m_settings.dwProxyPort = 8081;
+    DWORD raised = 0;
+    try {
+        data.Save();
+    } catch (const CCodeException& e) {
+        raised = e.m_dwCode;
+    }
+    EXPECT_EQ(raised, CFP_E_FAILED);
+    EXPECT_TRUE(data.Lock()) << "Save kept the lock after raising";
+    data.Unlock();
+    EXPECT_EQ(Profile("Common", "ProxyPort"), "8081");
+    EXPECT_EQ(User("DisableSounds"), std::optional<DWORD>(0));
+    // Nothing after the report settings is written.
+    EXPECT_EQ(Profile("Communication", "MaximumSendSize"), std::nullopt);
+    EXPECT_EQ(Profile("UserInterface", "AutoDelete"), std::nullopt);
+    EXPECT_EQ(Profile("Communication", "SMTPPort"), std::nullopt);
 }
 } // namespace
