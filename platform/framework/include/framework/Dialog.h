@@ -121,4 +121,5 @@ private:
     BOOL CreateFromTemplate(UINT nIDTemplate, CWnd* pParentWnd, BOOL bModal);
     void* m_pLoop = nullptr; // the nested QEventLoop while DoModal runs
     UINT m_nDefID = 0;
+    BOOL m_bEnded = FALSE;
 };

@@ -6,6 +6,7 @@
 #include <framework/ControlClass.h>
 #include <framework/Messages.h>
 
+#include <QtCore/QPoint>
 #include <QtCore/QString>
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
@@ -50,6 +51,15 @@ public:
     CUserInputScope(const CUserInputScope&) = delete;
     CUserInputScope& operator=(const CUserInputScope&) = delete;
 };
+
+// User input as a person gives it (synthesised Qt events, delivered at once,
+// inside a user-input scope): a left click (or double click) at a point of the
+// widget (the middle when pos is null), a key press and release, and typing
+// a text character by character.
+void AfxSimulateClick(QWidget* w, QPoint pos = QPoint(), Qt::KeyboardModifiers modifiers = {},
+                      bool bDoubleClick = false);
+void AfxSimulateKey(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers = {});
+void AfxSimulateText(QWidget* w, const QString& text);
 
 // Narrow texts (process code page, UTF-8) to Qt and back.
 QString AfxToQString(std::string_view text);

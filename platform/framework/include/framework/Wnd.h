@@ -199,6 +199,8 @@ public:
     BOOL KillTimer(UINT_PTR nIDEvent);
 
 protected:
+    // DefWindowProc with the message being handled now.
+    LRESULT Default();
     // Default handlers that a map may name (ON_WM_DESTROY() and so on).
     afx_msg void OnDestroy();
     afx_msg void OnClose();
