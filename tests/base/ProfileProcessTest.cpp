@@ -43,6 +43,29 @@ TEST_F(ProfileProcess, AnotherProcessesWriteIsSeenAndMerged) {
               "[Common]\nMine=changed by them\nTheirs=2\n[Other]\nKey=3\n");
 }
 
+// A forked child that reads the profile must not take the change reports meant
+// for its parent.
+TEST_F(ProfileProcess, ForkedChildDoesNotHideChangesFromItsParent) {
+    ASSERT_EQ(basWriteProfileStringA("Common", "Key", "before"), 0u);
+    EXPECT_EQ(Get("Common", "Key"), "before");
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char c;
+        close(go[1]);
+        bool ok = read(go[0], &c, 1) == 1 && Get("Common", "Key") == "after";
+        _exit(ok ? 0 : 1);
+    }
+    close(go[0]);
+    ASSERT_EQ(RunProgram(kWriter, {"set", "Common", "Key", "after"}).status, 0);
+    ASSERT_EQ(write(go[1], "x", 1), 1);
+    close(go[1]);
+    EXPECT_EQ(WaitProgram(child), 0);
+    EXPECT_EQ(Get("Common", "Key"), "after");
+}
+
 TEST_F(ProfileProcess, ConcurrentWritersOfDistinctKeysLoseNone) {
     constexpr int kWriters = 6;
     constexpr int kKeys = 30;

@@ -99,7 +99,12 @@ CStoreFile& CStoreFile::ForPath(const std::string& path) {
     return *slot;
 }
 
+CStoreFile::CStoreFile(std::string path)
+    : m_path(std::move(path)), m_watch(FolderOf(m_path), m_path.substr(m_path.rfind('/') + 1)) {}
+
 DWORD CStoreFile::RefreshLocked() {
+    if (!m_watch.MayHaveChanged() && m_loaded)
+        return 0;
     struct stat st;
     if (stat(m_path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) {

@@ -3,7 +3,8 @@
 //
 // Reads are served from one parse of the file and parse it again only when it
 // changed on disk (inode, size or modification time to the nanosecond), so a
-// write by another process is seen by the next read. A write takes an exclusive
+// write by another process is seen by the next read. While a watch on the
+// folder reports no event for the file, not even that is looked at. A write takes an exclusive
 // lock on "<file>.lock" (flock: other processes and other threads of this one
 // wait), re-reads what is on disk at that moment, applies its change to it and
 // replaces the file atomically: a temporary file "<file>.tmp" in the same
@@ -13,6 +14,7 @@
 // the next. A crash at any moment leaves the old or the new file, never a mix.
 #pragma once
 
+#include "CChangeWatch.h"
 #include "CIniDocument.h"
 
 #include <win32/WinTypes.h>
@@ -52,12 +54,13 @@ private:
         bool operator==(const SIdentity& o) const;
     };
 
-    explicit CStoreFile(std::string path) : m_path(std::move(path)) {}
+    explicit CStoreFile(std::string path);
     DWORD RefreshLocked();
     DWORD ReplaceLocked(const std::string& text);
 
     std::string m_path;
     std::mutex m_mutex;
+    CChangeWatch m_watch; // spares the look at the file while nothing changed
     bool m_loaded = false;
     SIdentity m_identity;
     CIniDocument m_doc;

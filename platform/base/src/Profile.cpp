@@ -43,7 +43,7 @@ DWORD CopyCut(std::string_view text, LPSTR buffer, DWORD capacity) {
              back < 3 && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80; ++back)
             --n;
     }
-    std::memcpy(buffer, text.data(), n);
+    std::memmove(buffer, text.data(), n); // the default may be the buffer itself
     buffer[n] = '\0';
     return static_cast<DWORD>(n);
 }
