@@ -138,4 +138,14 @@ TEST_F(ProfileRead, ChangeOnDiskIsSeenByTheNextRead) {
     EXPECT_EQ(Get("Common", "Plain"), "VALUE");
 }
 
+TEST_F(ProfileRead, ProgramFolderReplacedAsAWholeIsSeen) {
+    EXPECT_EQ(Get("Common", "Plain"), "value");
+    std::filesystem::rename(m_env.Home(), m_env.Root() / "old-home");
+    std::filesystem::create_directory(m_env.Home());
+    CStoreEnv::WriteFile(m_env.Profile(), "[Common]\nPlain=new folder\n");
+    EXPECT_EQ(Get("Common", "Plain"), "new folder");
+    CStoreEnv::WriteFile(m_env.Root() / "old-home" / "Tarvo.ini", "[Common]\nPlain=moved\n");
+    EXPECT_EQ(Get("Common", "Plain"), "new folder");
+}
+
 } // namespace

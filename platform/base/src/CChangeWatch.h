@@ -7,11 +7,11 @@
 // change that another process has finished is reported to the next check. When
 // no watch can be had (no such folder yet, inotify limits, a file system
 // without notification), every check answers "may have changed", and the
-// caller compares the file's identity as it would without a watch. A child
-// process made by fork does not share its parent's watch: it starts its own.
+// caller compares the file's identity as it would without a watch. All watches
+// of a process share one inotify instance (the user's instances are few); a
+// child process made by fork does not share its parent's: it starts its own.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace kivbase {
@@ -28,13 +28,19 @@ public:
     // so that no change between this call and the caller's look is missed.
     bool MayHaveChanged();
 
-private:
-    void Stop();
+    // Called by the shared queue, under its lock.
+    const std::string& Name() const { return m_name; }
+    void MarkChanged() { m_changed = true; }
+    void MarkLost() {
+        m_wd = -1;
+        m_changed = true;
+    }
 
+private:
     std::string m_folder;
     std::string m_name;
-    int m_fd = -1;
-    std::uint64_t m_forkGeneration = 0;
+    int m_wd = -1;
+    bool m_changed = false;
 };
 
 } // namespace kivbase
