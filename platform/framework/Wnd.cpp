@@ -292,7 +292,7 @@ CWnd* CWnd::GetTopLevelParent() const {
 }
 
 void CWnd::SetWindowText(LPCSTR lpszString) {
-    if (CWndRecord* r = Rec(m_hWnd))
+    if (Rec(m_hWnd) != nullptr)
         CWndCore::Send(m_hWnd, WM_SETTEXT, 0,
                        reinterpret_cast<LPARAM>(lpszString ? lpszString : ""));
     else
