@@ -159,6 +159,9 @@ void ControlsTest::SetUp() {
 }
 
 void ControlsTest::TearDown() {
+    if (m_dlg) {
+        m_dlg->m_onNotify = nullptr; // it may refer to the test's locals
+    }
     if (m_dlg && m_dlg->IsWindow()) {
         m_dlg->DestroyWindow();
     }
