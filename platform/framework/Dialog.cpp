@@ -86,7 +86,6 @@ INT_PTR CDialog::DoModal() {
         QWidget* w = r->widget;
         w->setWindowModality(Qt::ApplicationModal);
         w->show();
-        w->raise();
         w->activateWindow();
         CWndCore::NotifySizeIfChanged(r);
         if (!m_bEnded && CWndTable::Lookup(self) != nullptr) {

@@ -419,6 +419,8 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
             r->widget->showNormal();
         else
             r->widget->show();
+        if (r->widget->isWindow() && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE)
+            r->widget->activateWindow();
         r->style |= WS_VISIBLE;
         CWndCore::NotifySizeIfChanged(r);
     }
