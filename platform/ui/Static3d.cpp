@@ -1,0 +1,54 @@
+#include <ui/Static3d.h>
+
+#include "Static3dPainter.h"
+
+#include <framework/QtBridge.h>
+#include <framework/Resources.h>
+
+#include <QtWidgets/QWidget>
+
+IMPLEMENT_DYNAMIC(CStatic3d, CStatic)
+
+CStatic3d::CStatic3d() : m_hIcon(nullptr) {}
+
+CStatic3d::~CStatic3d() {
+    if (!m_pPainter.isNull())
+        m_pPainter->SetIcon(nullptr);
+    if (m_hIcon != nullptr)
+        DestroyIcon(m_hIcon);
+}
+
+void CStatic3d::Install() {
+    if (!m_pPainter.isNull() || m_hWnd == nullptr)
+        return;
+    QWidget* pWidget = AfxGetWidget(m_hWnd);
+    if (pWidget == nullptr)
+        return;
+    // The painter is a child of the widget: it goes with the window.
+    m_pPainter = new CStatic3dPainter(pWidget, m_hWnd);
+    m_pPainter->SetIcon(m_hIcon);
+}
+
+void CStatic3d::SetCaptionIcon(HICON hIcon) {
+    if (hIcon == m_hIcon)
+        return;
+    HICON hOld = m_hIcon;
+    m_hIcon = hIcon;
+    Install();
+    if (!m_pPainter.isNull())
+        m_pPainter->SetIcon(hIcon);
+    if (hOld != nullptr)
+        DestroyIcon(hOld);
+}
+
+LRESULT CStatic3d::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The framework binds the object without telling it; the first message
+    // that reaches it (a text, a move) takes over the drawing.
+    Install();
+    const LRESULT result = CStatic::WindowProc(message, wParam, lParam);
+    if (message == WM_SETTEXT) {
+        if (QWidget* pWidget = AfxGetWidget(m_hWnd))
+            pWidget->update();
+    }
+    return result;
+}
