@@ -525,7 +525,7 @@ BOOL CListCtrlImpl::DeleteItem(int nItem) {
     if (m_editId == id && m_pEditor != nullptr) {
         m_pEditor->removeEventFilter(this);
         m_pEditor->hide();
-        ::DestroyWindow(m_hEdit);
+        m_pEditor->deleteLater();
         m_pEditor = nullptr;
         m_hEdit = nullptr;
     }
@@ -1043,9 +1043,7 @@ HWND CListCtrlImpl::EditLabel(int nItem) {
             m_hEdit = nullptr;
             m_editId = 0;
         }
-        if (hEdit == nullptr || !::DestroyWindow(hEdit)) {
-            editor->deleteLater();
-        }
+        editor->deleteLater();
         return nullptr;
     }
     QModelIndex index = m_pModel->index(now, 0);
@@ -1099,9 +1097,10 @@ void CListCtrlImpl::EndEdit(bool bCommit) {
         m_hEdit = nullptr;
         m_editId = 0;
     }
-    if (hEdit == nullptr || !::DestroyWindow(hEdit)) {
-        editor->deleteLater();
-    }
+    // Later: the editor may be in the middle of handling the event that
+    // ended the edit (its window record goes with it).
+    editor->deleteLater();
+    (void)hEdit;
     m_bEnding = false;
 }
 
