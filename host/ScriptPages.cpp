@@ -3,6 +3,7 @@
 #include <framework/Automation.h>
 #include <framework/Dialog.h>
 #include <framework/TreeCtrl.h>
+#include <ui/HelpWindow.h>
 #include <ui/kivUInt.h>
 #include <win32/ResourceModule.h>
 
@@ -76,13 +77,14 @@ CAutoResult ExpectShownPage(CScriptContext& ctx, int nTemplateID) {
             return CAutoResult::Fail(why);
         HTREEITEM hSel = pTree->GetSelectedItem();
         const int shown = hSel ? PageTemplate(*pTree, hSel) : 0;
-        auto* pPage = hSel ? dynamic_cast<CDialog*>(reinterpret_cast<CWnd*>(pTree->GetItemData(hSel)))
-                           : nullptr;
+        auto* pPage =
+            hSel ? dynamic_cast<CDialog*>(reinterpret_cast<CWnd*>(pTree->GetItemData(hSel)))
+                 : nullptr;
         const bool visible = pPage != nullptr && pPage->IsWindowVisible();
         if (shown != nTemplateID || !visible)
-            return CAutoResult::Fail("expected page " + std::to_string(nTemplateID) + ", found " +
-                                     (visible ? "page " + std::to_string(shown)
-                                              : std::string("no page shown")));
+            return CAutoResult::Fail(
+                "expected page " + std::to_string(nTemplateID) + ", found " +
+                (visible ? "page " + std::to_string(shown) : std::string("no page shown")));
         return CAutoResult::Ok();
     });
 }
@@ -117,9 +119,9 @@ CAutoResult ExpectHelpTopic(CScriptContext& ctx, unsigned nTopic) {
             char want[16], found[16];
             std::snprintf(want, sizeof want, "0x%X", nTopic);
             std::snprintf(found, sizeof found, "0x%X", shown);
-            return CAutoResult::Fail(std::string("expected help topic ") + want + ", found " +
-                                     (shown ? std::string("topic ") + found
-                                            : std::string("no help window")));
+            return CAutoResult::Fail(
+                std::string("expected help topic ") + want + ", found " +
+                (shown ? std::string("topic ") + found : std::string("no help window")));
         }
         return CAutoResult::Ok();
     });

@@ -54,14 +54,14 @@ DWORD CCfgApp::Release() {
         return 0;
     DWORD kept = 0;
     if (m_dwLoaded & CFP_LOADED_UI) {
-        usiFreeLibrary();
+        kept = usiFreeLibrary();
         m_dwLoaded &= ~CFP_LOADED_UI;
         AfxSetResourceHandle(nullptr);
     }
     if (m_dwLoaded & CFP_LOADED_BASE) {
         const DWORD code = basFreeLibrary();
         if (code != 0)
-            kept = code;
+            kept = code; // replaces the UI library's code
         m_dwLoaded &= ~CFP_LOADED_BASE;
     }
     return kept;
