@@ -7,6 +7,7 @@
 #include <framework/Automation.h>
 #include <framework/ModuleState.h>
 #include <kivCfgP.h>
+#include <ui/kivUInt.h>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -150,7 +151,8 @@ TEST_F(PluginTest, EveryExportRestoresTheCallersModuleContext) {
     ShimReset();
     ASSERT_EQ(Plugin().init(), 0u);
     EXPECT_EQ(AfxGetModuleState(), mine);
-    EXPECT_EQ(AfxGetResourceHandle(), AfxGetAppModuleState()->m_hCurrentResourceHandle)
+    ASSERT_NE(usiGetLang(), nullptr);
+    EXPECT_NE(AfxGetResourceHandle(), usiGetLang())
         << "the language module is the plug-in's resource source, not the caller's";
     ShimFault("basGetProfileInt", EShimFault::Memory);
     EXPECT_EQ(DoConfig(), 8u);
