@@ -74,6 +74,10 @@ public:
     }
 
 protected:
+    // The whole control takes clicks, as on the target system (Qt's takes
+    // them on the box and the text only).
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
     void nextCheckState() override {
         // Only the auto kinds change their state by themselves.
         if (m_kind == BS_AUTOCHECKBOX)
@@ -94,6 +98,8 @@ public:
     }
 
 protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
     void nextCheckState() override {
         if (m_kind != BS_AUTORADIOBUTTON)
             return;

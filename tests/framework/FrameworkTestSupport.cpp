@@ -44,7 +44,8 @@ CTestModule::CTestModule(const res::ModuleData& data) {
     m_path = FrameworkTest::TempDir() + "/Lang.dll";
     std::vector<BYTE> bytes = res::WriteModule(data);
     std::ofstream(m_path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     m_hModule = LoadLibraryA(m_path.c_str());
     m_hPrevious = AfxGetResourceHandle();
     AfxSetResourceHandle(m_hModule);

@@ -83,9 +83,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CTestDlg, CDialog)
-    ON_BN_CLICKED(1003, &CTestDlg::OnCheck)
-    ON_BN_CLICKED(10, &CTestDlg::OnOther)
-    ON_MESSAGE(WM_USER + 1, &CTestDlg::OnProbe)
+ON_BN_CLICKED(1003, &CTestDlg::OnCheck)
+ON_BN_CLICKED(10, &CTestDlg::OnOther)
+ON_MESSAGE(WM_USER + 1, &CTestDlg::OnProbe)
 END_MESSAGE_MAP()
 
 class DialogTest : public FrameworkTest {
@@ -240,7 +240,8 @@ TEST_F(DialogTest, TabOrderFollowsTemplateAndControlsCarryNamesAndMnemonics) {
     ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == AfxGetWidget(dlg.m_hWnd); }));
     QWidget* edit = AfxGetWidget(dlg.GetDlgItem(1001)->m_hWnd);
     EXPECT_EQ(edit->accessibleName(), QStringLiteral("Name:"));
-    EXPECT_EQ(AfxGetWidget(dlg.GetDlgItem(1003)->m_hWnd)->accessibleName(), QStringLiteral("Check"));
+    EXPECT_EQ(AfxGetWidget(dlg.GetDlgItem(1003)->m_hWnd)->accessibleName(),
+              QStringLiteral("Check"));
     // Template order over the tab stops: 1001, 1002, 1003, 1004, 1006, 1009, OK, Cancel, 10.
     std::vector<int> expected = {1001, 1002, 1003, 1004, 1006, 1009, IDOK, IDCANCEL, 10};
     QWidget* w = edit;
