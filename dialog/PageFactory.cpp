@@ -2,7 +2,16 @@
 
 #include "PageConstants.h"
 
+#include <Chest.h>
+#include <Confirm.h>
+#include <Connection.h>
+#include <Enhcd.h>
 #include <General.h>
+#include <LogDlg.h>
+#include <SMTP.h>
+#include <SimpleSkin.h>
+#include <Sounds.h>
+#include <TabProxy.h>
 
 namespace {
 
@@ -12,7 +21,11 @@ void* DefaultPageAlloc(std::size_t size) {
 
 // One row per page class.
 const CFP_PAGE_CLASS kPageClasses[] = {
-    {CFP_IDD_GENERAL, &NewPage<CGeneral>},
+    {CFP_IDD_GENERAL, &NewPage<CGeneral>}, {CFP_IDD_SIMPLESKIN, &NewPage<CSimpleSkin>},
+    {CFP_IDD_CONFIRM, &NewPage<CConfirm>}, {CFP_IDD_SOUNDS, &NewPage<CSounds>},
+    {CFP_IDD_ENHCD, &NewPage<CEnhcd>},     {CFP_IDD_CONNECTION, &NewPage<CConnection>},
+    {CFP_IDD_LOGDLG, &NewPage<CLogDlg>},   {CFP_IDD_CHEST, &NewPage<CChest>},
+    {CFP_IDD_SMTP, &NewPage<CSMTP>},       {CFP_IDD_TABPROXY, &NewPage<CTabProxy>},
 };
 
 } // namespace

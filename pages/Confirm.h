@@ -1,0 +1,28 @@
+// CConfirm: switches the product's confirmation questions on and off. The 19
+// questions of the UI library's table are check-box items of two lists, split
+// by each record's list selector; item i carries bit i of the confirmations
+// word.
+#pragma once
+
+#include <CfgList.h>
+#include <CfgPage.h>
+
+class CConfirm : public CCfgPage {
+public:
+    CConfirm(CCfgData* pCfgData, CWnd* pParentWnd);
+
+    BOOL OnInitDialog() override;
+    DWORD Update() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    // Control 1076: the questions of records with a non-zero selector.
+    CCfgList m_listFirst;
+    // Control 1075: the others.
+    CCfgList m_listSecond;
+
+private:
+    void FillLists();
+    DWORD CollectConfirm() const;
+};

@@ -1,0 +1,41 @@
+#include "LogDlg.h"
+
+#include <CfgData.h>
+#include <framework/SliderCtrl.h>
+
+namespace {
+
+const int kLevel = 1214;
+const int kLowestLevel = 0;
+const int kHighestLevel = 7;
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CLogDlg, CCfgPage)
+
+CLogDlg::CLogDlg(CCfgData* pCfgData, CWnd* pParentWnd)
+    : CCfgPage(pCfgData, g_pcLogDlg, pParentWnd) {}
+
+CSliderCtrl* CLogDlg::Slider() const {
+    CWnd* pWnd = GetDlgItem(kLevel);
+    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CSliderCtrl))
+               ? static_cast<CSliderCtrl*>(pWnd)
+               : nullptr;
+}
+
+BOOL CLogDlg::OnInitDialog() {
+    CCfgTab::OnInitDialog();
+    if (CSliderCtrl* pSlider = Slider()) {
+        pSlider->SetRange(kLowestLevel, kHighestLevel, FALSE);
+        // The trackbar keeps the position inside its range: a stored level
+        // above 7 shows as 7, a negative one as 0.
+        pSlider->SetPos(static_cast<int>(m_pCfgData->m_dwLoggingLevel));
+    }
+    return TRUE;
+}
+
+DWORD CLogDlg::Update() {
+    if (CSliderCtrl* pSlider = Slider())
+        m_pCfgData->m_dwLoggingLevel = static_cast<DWORD>(pSlider->GetPos());
+    return 0;
+}

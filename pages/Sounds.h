@@ -1,0 +1,20 @@
+// CSounds: switches the product's sounds off and on, and opens the system's
+// sound applet ("mmsys.cpl") from a button.
+#pragma once
+
+#include <CfgPage.h>
+
+class CSounds : public CCfgPage {
+public:
+    CSounds(CCfgData* pCfgData, CWnd* pParentWnd);
+
+    BOOL OnInitDialog() override;
+    DWORD Update() override;
+
+protected:
+    // Runs the last applet of "mmsys.cpl" and waits until the user closed it;
+    // a failure is shown as message 21001 with its code.
+    afx_msg void OnSoundSettings();
+
+    DECLARE_MESSAGE_MAP()
+};
