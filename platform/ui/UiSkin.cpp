@@ -132,6 +132,11 @@ bool CUiSkin::Apply(QWidget* pWidget) const {
 void CUiSkin::UnSkin(QWidget* pWidget) {
     if (pWidget == nullptr)
         return;
+    pWidget->setProperty("tarvoUnskinned", true);
+    // A control with a look of its own (a link, a flat header) already has a
+    // sheet that wins over the skin's; it is kept.
+    if (pWidget->property("tarvoOwnLook").toBool())
+        return;
     // A style sheet cascades into every child; the control gets a sheet of
     // its own with the desktop's colours, which wins over the parent's rules.
     const QPalette plain = QApplication::palette();
@@ -146,5 +151,4 @@ void CUiSkin::UnSkin(QWidget* pWidget) {
                  plain.color(QPalette::Highlight).name(), plain.color(QPalette::Text).name(),
                  plain.color(QPalette::Base).name());
     pWidget->setStyleSheet(sheet);
-    pWidget->setProperty("tarvoUnskinned", true);
 }
