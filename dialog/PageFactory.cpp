@@ -21,11 +21,16 @@ void* DefaultPageAlloc(std::size_t size) {
 
 // One row per page class.
 const CFP_PAGE_CLASS kPageClasses[] = {
-    {CFP_IDD_GENERAL, &NewPage<CGeneral>}, {CFP_IDD_SIMPLESKIN, &NewPage<CSimpleSkin>},
-    {CFP_IDD_CONFIRM, &NewPage<CConfirm>}, {CFP_IDD_SOUNDS, &NewPage<CSounds>},
-    {CFP_IDD_ENHCD, &NewPage<CEnhcd>},     {CFP_IDD_CONNECTION, &NewPage<CConnection>},
-    {CFP_IDD_LOGDLG, &NewPage<CLogDlg>},   {CFP_IDD_CHEST, &NewPage<CChest>},
-    {CFP_IDD_SMTP, &NewPage<CSMTP>},       {CFP_IDD_TABPROXY, &NewPage<CTabProxy>},
+    {CFP_IDD_GENERAL, &NewPage<CGeneral>},
+    {CFP_IDD_SIMPLESKIN, &NewPage<CSimpleSkin>}, // simple interface's skin
+    {CFP_IDD_CONFIRM, &NewPage<CConfirm>},       // confirmation questions
+    {CFP_IDD_SOUNDS, &NewPage<CSounds>},         // sounds and the sound applet
+    {CFP_IDD_ENHCD, &NewPage<CEnhcd>},           // enhanced interface
+    {CFP_IDD_CONNECTION, &NewPage<CConnection>}, // internet connection
+    {CFP_IDD_LOGDLG, &NewPage<CLogDlg>},         // logging level
+    {CFP_IDD_CHEST, &NewPage<CChest>},           // chest send size
+    {CFP_IDD_SMTP, &NewPage<CSMTP>},             // mail server
+    {CFP_IDD_TABPROXY, &NewPage<CTabProxy>},     // proxy; no row of the page table asks for it
 };
 
 } // namespace
