@@ -1,5 +1,6 @@
 #include "ScriptCommands.h"
 
+#include "ScriptListCommands.h"
 #include "ScriptPages.h"
 
 #include <framework/Automation.h>
@@ -442,6 +443,10 @@ const CExpectForm kExpectForms[] = {
     {"title", false, "Q", "expect title \"text\"", nullptr, &ExpectTitle},
     {"message", false, "Q", "expect message \"text\"", nullptr, &ExpectMessage},
     {"help", false, "N", "expect help TOPIC", nullptr, &ExpectHelp},
+    {"item", true, "N W", "expect ID item N checked|unchecked", &CheckExpectItemState,
+     &ExpectItemState},
+    {"count", true, "N", "expect ID count N", nullptr, &ExpectItemCount},
+    {"position", true, "N", "expect ID position N", nullptr, &ExpectTrackbarPosition},
 };
 
 // Splits "expect ..." into its form, the ID (0 without one) and the rest.
@@ -498,6 +503,7 @@ const CScriptCommand kCommands[] = {
     {"key", "N W W? W?", "key ID NAME [ctrl] [shift]", &CheckKey, &RunKey},
     {"select", "N N*", "select ID N...", nullptr, &RunSelect},
     {"slide", "N N", "slide ID N", nullptr, &RunSlide},
+    {"check", "N N", "check ID N", nullptr, &RunCheckListItem},
     {"menu", "N", "menu COMMAND", nullptr, &RunMenu},
     {"file", "T", "file \"path\" | file cancel", &CheckFile, &RunFile},
     {"message", "N?", "message [STRING]", nullptr, &RunMessage},

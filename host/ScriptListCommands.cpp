@@ -1,0 +1,86 @@
+#include "ScriptListCommands.h"
+
+#include <framework/Automation.h>
+
+namespace {
+
+// State images of a check-box list: 1 unchecked, 2 checked.
+const UINT kStateImageMask = 0xF000;
+const UINT kStateChecked = 0x2000;
+
+std::string Control(int nID) {
+    return "control " + std::to_string(nID);
+}
+
+} // namespace
+
+CAutoResult RunCheckListItem(CScriptContext& ctx, const CScriptLine& line) {
+    const int nID = ScriptInt(line.args[0]);
+    const int nItem = ScriptInt(line.args[1]);
+    CAutoResult r = PollScript(ctx, [&ctx, nID, nItem]() -> CAutoResult {
+        CAutoValue<int> count = ctx.am.GetItemCount(nID);
+        if (!count)
+            return count;
+        if (nItem < 0 || nItem >= count.value)
+            return CAutoResult::Fail(Control(nID) + " has no item " + std::to_string(nItem) + " (" +
+                                     std::to_string(count.value) + " items)");
+        CAutoValue<bool> enabled = ctx.am.IsEnabled(nID);
+        if (!enabled)
+            return enabled;
+        if (!enabled.value)
+            return CAutoResult::Fail(Control(nID) + " is disabled");
+        return CAutoResult::Ok();
+    });
+    return r ? ctx.am.ClickListItem(nID, nItem, false, true) : r;
+}
+
+bool CheckExpectItemState(const std::vector<CScriptArg>& args, std::string& error) {
+    if (args[1].text != "checked" && args[1].text != "unchecked") {
+        error = "expect ID item N takes checked or unchecked, not \"" + args[1].text + "\"";
+        return false;
+    }
+    return true;
+}
+
+CAutoResult ExpectItemState(CScriptContext& ctx, int nID, const std::vector<CScriptArg>& args) {
+    const int nItem = ScriptInt(args[0]);
+    const bool bWant = args[1].text == "checked";
+    return PollScript(ctx, [&ctx, nID, nItem, bWant]() -> CAutoResult {
+        CAutoValue<UINT> state = ctx.am.GetItemState(nID, nItem);
+        if (!state)
+            return state;
+        const bool bChecked = (state.value & kStateImageMask) == kStateChecked;
+        if (bChecked != bWant)
+            return CAutoResult::Fail(Control(nID) + " item " + std::to_string(nItem) +
+                                     ": expected " + (bWant ? "checked" : "unchecked") +
+                                     ", found " + (bChecked ? "checked" : "unchecked"));
+        return CAutoResult::Ok();
+    });
+}
+
+CAutoResult ExpectItemCount(CScriptContext& ctx, int nID, const std::vector<CScriptArg>& args) {
+    const int nWant = ScriptInt(args[0]);
+    return PollScript(ctx, [&ctx, nID, nWant]() -> CAutoResult {
+        CAutoValue<int> count = ctx.am.GetItemCount(nID);
+        if (!count)
+            return count;
+        if (count.value != nWant)
+            return CAutoResult::Fail(Control(nID) + ": expected " + std::to_string(nWant) +
+                                     " items, found " + std::to_string(count.value));
+        return CAutoResult::Ok();
+    });
+}
+
+CAutoResult ExpectTrackbarPosition(CScriptContext& ctx, int nID,
+                                   const std::vector<CScriptArg>& args) {
+    const int nWant = ScriptInt(args[0]);
+    return PollScript(ctx, [&ctx, nID, nWant]() -> CAutoResult {
+        CAutoValue<int> pos = ctx.am.GetTrackbarPos(nID);
+        if (!pos)
+            return pos;
+        if (pos.value != nWant)
+            return CAutoResult::Fail(Control(nID) + ": expected position " + std::to_string(nWant) +
+                                     ", found " + std::to_string(pos.value));
+        return CAutoResult::Ok();
+    });
+}
