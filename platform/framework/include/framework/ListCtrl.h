@@ -119,8 +119,8 @@ public:
     // list's object or null. The list does not own the image list.
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
     CImageList* GetImageList(int nImageListType) const;
-    // LVS_EX_CHECKBOXES, LVS_EX_FULLROWSELECT, LVS_EX_GRIDLINES are shown;
-    // returns the previous styles. Switching check boxes on gives every item
+    // LVS_EX_CHECKBOXES and LVS_EX_FULLROWSELECT take effect, other bits are
+    // kept; returns the previous styles. Switching check boxes on gives every item
     // without a state image the unchecked one.
     DWORD SetExtendedStyle(DWORD dwNewStyle);
     DWORD GetExtendedStyle() const;
