@@ -26,9 +26,11 @@ CHyperLinkBehaviour::CHyperLinkBehaviour(QWidget* pWidget, HWND hWnd)
                                .arg(link, visited));
     pWidget->setProperty("tarvoOwnLook", true);
     pWidget->setCursor(Qt::PointingHandCursor);
-    pWidget->setFocusPolicy(Qt::StrongFocus);
+    // A label's interaction flags set its focus policy; the link's own comes
+    // after them.
     if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
         pLabel->setTextInteractionFlags(Qt::NoTextInteraction);
+    pWidget->setFocusPolicy(Qt::StrongFocus);
     if (pWidget->accessibleDescription().isEmpty())
         pWidget->setAccessibleDescription(QStringLiteral("link"));
     pWidget->installEventFilter(this);

@@ -1,0 +1,202 @@
+#include "UiTestSupport.h"
+
+#include <base/kivBase.h>
+#include <ui/HelpWindow.h>
+#include <ui/kivUInt.h>
+#include <win32/WinStyles.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
+#include <QtWidgets/QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+QApplication* g_app = nullptr;
+
+res::DialogItem Item(const std::string& cls, const std::string& text, int id, DWORD style, int x,
+                     int y, int cx, int cy) {
+    res::DialogItem item;
+    item.windowClass = cls;
+    item.text = text;
+    item.id = id;
+    item.style = style | WS_CHILD | WS_VISIBLE;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    return item;
+}
+
+} // namespace
+
+const char* const kHelpEnglish = "Test help.\n"
+                                 "[0x10004] Sounds\n"
+                                 "<p>The sounds page switches sounds on.</p>\n"
+                                 "[0x10000] General\n"
+                                 "<p>General options.</p>\n"
+                                 "[1029] Memory test\n"
+                                 "<p>The memory test at start.</p>\n";
+
+std::string CUiProduct::TempDir() {
+    char pattern[] = "/tmp/cfgp-ui-XXXXXX";
+    char* dir = mkdtemp(pattern);
+    return dir ? std::string(dir) : std::string("/tmp");
+}
+
+CUiProduct::CUiProduct() : m_home(TempDir()) {
+    setenv("TARVO_HOME", m_home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", TempDir().c_str(), 1);
+    WriteProfile("[Languages]\nEngine=1033\n");
+}
+
+CUiProduct::~CUiProduct() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_home, ec);
+}
+
+void CUiProduct::WriteFile(const std::string& relative, const std::string& text) const {
+    const std::filesystem::path path = std::filesystem::path(m_home) / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void CUiProduct::WriteProfile(const std::string& text) const {
+    WriteFile("Tarvo.ini", text);
+}
+
+res::ModuleData CUiProduct::TestModule(int nLanguage) {
+    res::ModuleData data;
+    data.strings = {
+        {30000, "Error"},
+        {30001, "Message"},
+        {30002, "Error code %1: %2"},
+        {30003, "Help"},
+        {30004, "The help topic %1 is not available."},
+        {30005, "Close"},
+        {30006, "The help file %1 cannot be read."},
+        {30007, "Error code %1"},
+        {30099, "lang " + std::to_string(nLanguage)},
+        {kIdsTestError, "The sounds cannot be played."},
+    };
+    res::DialogTemplate dlg;
+    dlg.id = kTestDialog;
+    dlg.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    dlg.cx = 300;
+    dlg.cy = 200;
+    dlg.caption = "Test dialog";
+    dlg.items = {
+        Item("Static", "", kIdCaption, SS_LEFT, 7, 7, 200, 16),
+        Item("SysListView32", "", kIdList, LVS_REPORT | WS_BORDER | WS_TABSTOP, 7, 30, 200, 80),
+        Item("Static", "Change &packages", kIdLink, SS_NOTIFY, 7, 115, 100, 10),
+        Item("Button", "&Test the memory", kIdCheck, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 130, 150, 10),
+        Item("Edit", "", kIdEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 145, 100, 12),
+        Item("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 190, 175, 50, 14),
+        Item("Button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 245, 175, 50, 14),
+    };
+    data.dialogs.push_back(dlg);
+
+    res::DialogTemplate page;
+    page.id = kTestPage;
+    page.style = DS_CONTROL | WS_CHILD;
+    page.cx = 200;
+    page.cy = 100;
+    page.items = {
+        Item("Button", "&Test the memory", kIdCheck, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 7, 150, 10),
+        Item("Edit", "", kIdEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 22, 100, 12),
+    };
+    data.dialogs.push_back(page);
+
+    res::Menu menu;
+    menu.id = kTestMenu;
+    res::MenuItem first;
+    first.text = "First";
+    first.children = {res::MenuItem{"&Unused", 100, false, false, false, {}}};
+    res::MenuItem second;
+    second.text = "Add";
+    second.children = {res::MenuItem{"&Computer", 365, false, false, false, {}},
+                       res::MenuItem{"&User", 350, false, false, false, {}},
+                       res::MenuItem{"&ICQ", 57680, false, false, false, {}}};
+    menu.items = {first, second};
+    data.menus.push_back(menu);
+    return data;
+}
+
+void CUiProduct::WriteLanguage(int nLanguage) const {
+    const std::vector<BYTE> bytes = res::WriteModule(TestModule(nLanguage));
+    WriteFile("Lang/" + std::to_string(nLanguage) + "/Lang.dll",
+              std::string(bytes.begin(), bytes.end()));
+}
+
+void CUiProduct::WriteBrokenLanguage(int nLanguage) const {
+    WriteFile("Lang/" + std::to_string(nLanguage) + "/Lang.dll", "this is not a module\n");
+}
+
+void CUiProduct::WriteHelp(int nLanguage, const std::string& text) const {
+    WriteFile("Lang/" + std::to_string(nLanguage) + "/Help/Help.chm", text);
+}
+
+void CUiProduct::WriteSkin(const std::string& name, const std::string& text) const {
+    WriteFile("Skins/" + name + ".qss", text);
+}
+
+void UiTest::SetUpTestSuite() {
+    if (g_app != nullptr)
+        return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string runtime = CUiProduct::TempDir();
+    chmod(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    static int argc = 1;
+    static char name[] = "test_ui";
+    static char* argv[] = {name, nullptr};
+    g_app = new QApplication(argc, argv);
+}
+
+void UiTest::SetUp() {
+    m_product.WriteLanguage(1033);
+    m_product.WriteLanguage(1031);
+    m_product.WriteHelp(1033, kHelpEnglish);
+    m_product.WriteHelp(1031, "[0x10004] Klänge\n<p>Klänge ein.</p>\n");
+    InitLibraries();
+}
+
+void UiTest::InitLibraries() {
+    ASSERT_EQ(basInitLibrary(1), 0u);
+    ASSERT_EQ(usiInitLibrary(0), 0u);
+    AfxSetResourceHandle(usiGetLang());
+    m_bInitialised = true;
+}
+
+void UiTest::FreeLibraries() {
+    if (!m_bInitialised)
+        return;
+    AfxSetResourceHandle(nullptr);
+    usiFreeLibrary();
+    basFreeLibrary();
+    m_bInitialised = false;
+}
+
+void UiTest::TearDown() {
+    QApplication::processEvents();
+    ui::CloseHelpWindow();
+    const std::string left = AfxCloseLeftWindows();
+    EXPECT_EQ(left, "") << "windows left open";
+    FreeLibraries();
+}
+
+bool UiTest::WaitFor(const std::function<bool()>& pred, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
