@@ -34,6 +34,9 @@ std::string Str(int v) {
     return std::to_string(v);
 }
 
+// True while the UI thread runs a step for a driver on another thread.
+thread_local bool t_bDriverStep = false;
+
 // Runs fn on the UI thread and waits for its result at most timeoutMs.
 template <typename T> CAutoValue<T> OnUi(std::function<CAutoValue<T>()> fn, int timeoutMs) {
     if (QCoreApplication::instance() == nullptr)
@@ -50,7 +53,9 @@ template <typename T> CAutoValue<T> OnUi(std::function<CAutoValue<T>()> fn, int 
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [state, fn] {
+            t_bDriverStep = true;
             CAutoValue<T> r = fn();
+            t_bDriverStep = false;
             std::lock_guard<std::mutex> g(state->lock);
             state->result = std::move(r);
             state->finished = true;
@@ -67,7 +72,7 @@ template <typename T> CAutoValue<T> OnUi(std::function<CAutoValue<T>()> fn, int 
 // Input is delivered after the step that checked it has returned, so that a
 // nested modal loop it opens does not hold up the driver.
 void Deliver(std::function<void()> fn) {
-    if (CWndCore::OnUiThread()) {
+    if (CWndCore::OnUiThread() && !t_bDriverStep) {
         CUserInputScope scope;
         fn();
         return;
