@@ -86,6 +86,11 @@ INT_PTR CDialog::DoModal() {
         QWidget* w = r->widget;
         w->setWindowModality(Qt::ApplicationModal);
         w->show();
+        if (QVariant pending = w->property("cfgpPendingFrame"); pending.isValid()) {
+            w->setProperty("cfgpPendingFrame", QVariant());
+            const QRect rc = pending.toRect();
+            MoveWindow(rc.left(), rc.top(), rc.width(), rc.height(), TRUE);
+        }
         w->activateWindow();
         CWndCore::NotifySizeIfChanged(r);
         if (!m_bEnded && CWndTable::Lookup(self) != nullptr) {

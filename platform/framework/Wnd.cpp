@@ -452,6 +452,10 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
         int extraH = frame.height() - inner.height();
         w->setGeometry(x + left, y + top, std::max(nWidth - extraW, 0),
                        std::max(nHeight - extraH, 0));
+        // Before the first show the frame is unknown; DoModal places the
+        // window again once it is, so that GetWindowRect gives this rect back.
+        if (!w->isVisible())
+            w->setProperty("cfgpPendingFrame", QRect(x, y, nWidth, nHeight));
     } else {
         w->setGeometry(x, y, nWidth, nHeight);
     }

@@ -6,6 +6,7 @@
 
 #include <CfgPage.h>
 #include <PageFactory.h>
+#include <framework/Exceptions.h>
 #include <win32/WinError.h>
 
 #include <new>
