@@ -47,8 +47,12 @@ LRESULT CStatic3d::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     Install();
     const LRESULT result = CStatic::WindowProc(message, wParam, lParam);
     if (message == WM_SETTEXT) {
-        if (QWidget* pWidget = AfxGetWidget(m_hWnd))
+        if (QWidget* pWidget = AfxGetWidget(m_hWnd)) {
+            // The bar names the page shown; a screen reader reads it.
+            pWidget->setAccessibleName(
+                AfxStripMnemonic(AfxToQString(lParam ? reinterpret_cast<LPCSTR>(lParam) : "")));
             pWidget->update();
+        }
     }
     return result;
 }

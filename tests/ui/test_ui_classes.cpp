@@ -161,6 +161,7 @@ TEST_F(UiClassesTest, Static3dShowsTheTextAndOwnsItsCaptionIcon) {
     std::string text;
     dlg.m_caption.GetWindowText(text);
     EXPECT_EQ(text, "Sounds");
+    EXPECT_EQ(AfxGetWidget(dlg.m_caption.GetSafeHwnd())->accessibleName(), QString("Sounds"));
 
     HICON hFirst = usiGetImageList(1)->ExtractIcon(47);
     HICON hSecond = usiGetImageList(1)->ExtractIcon(48);

@@ -135,8 +135,9 @@ TEST_F(UiLibraryTest, ErrorMessageShowsTheStringTheCodeItsMeaningAndTheExtraText
         EXPECT_EQ(driver.Problems(), "");
         EXPECT_NE(shown.find("The sounds cannot be played."), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.expectedCodeLine), std::string::npos) << shown;
-        if (c.pszExtra != nullptr && *c.pszExtra != '\0')
+        if (c.pszExtra != nullptr && *c.pszExtra != '\0') {
             EXPECT_NE(shown.find(c.pszExtra), std::string::npos) << shown;
+        }
         EXPECT_EQ(title, "Error");
     }
 }
