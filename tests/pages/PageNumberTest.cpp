@@ -1,0 +1,42 @@
+// Numbers typed into the pages: leading decimal digits, modulo 2^32.
+#include <PageNumber.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PageNumberTest, LeadingDecimalNumber) {
+    const struct {
+        const char* text;
+        DWORD value;
+    } cases[] = {
+        {"1024", 1024u},
+        {"2048 KB", 2048u},
+        {"12days", 12u},
+        {"abc", 0u},
+        {"", 0u},
+        {"   7", 7u},
+        {"\t+9x", 9u},
+        {"-5", 4294967291u},
+        {"-1", 0xFFFFFFFFu},
+        {"4294967291", 4294967291u}, // "-5" shown again and stored unchanged
+        {"4294967295", 0xFFFFFFFFu},
+        {"99999999999", 0xFFFFFFFFu}, // beyond 32 bits: the largest value
+        {"-", 0u},
+        {"- 5", 0u},
+        {"0x10", 0u},
+        {"007", 7u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseLeadingNumber(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ParseLeadingNumber(nullptr), 0u);
+}
+
+TEST(PageNumberTest, UnsignedText) {
+    EXPECT_EQ(UnsignedText(0), "0");
+    EXPECT_EQ(UnsignedText(1024), "1024");
+    EXPECT_EQ(UnsignedText(static_cast<DWORD>(-5)), "4294967291");
+    EXPECT_EQ(UnsignedText(0xFFFFFFFFu), "4294967295");
+}
+
+} // namespace
