@@ -351,6 +351,12 @@ TEST_F(PagesE2E, CancelLeavesEveryStoreUnchanged) {
 
 TEST_F(PagesE2E, Screenshots) {
     const char* keep = std::getenv("CFGP_SCREENSHOT_DIR");
+    // The demo profile with a login (its password shows masked) and AutoDelete on.
+    for (const std::vector<std::string>& set :
+         {std::vector<std::string>{"Communication", "SMTPUserName", "alerts"},
+          {"Communication", "SMTPUserPassword", "not-a-real-one"},
+          {"UserInterface", "AutoDelete", "30"}})
+        ASSERT_NE(Settings({"profile", "set", set[0], set[1], set[2]}), "<absent>");
     const struct {
         const char* page;
         const char* name;
