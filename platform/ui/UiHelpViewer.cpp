@@ -8,18 +8,64 @@
 #include <ui/HelpWindow.h>
 #include <ui/kivUInt.h>
 
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtCore/QThread>
 #include <QtCore/QUrl>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QWidget>
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
 QPointer<QTextBrowser> g_pBrowser;
-DWORD g_dwTopic = 0;
-int g_nCreated = 0;
+std::atomic<int> g_nCreated{0};
+
+// What automation reads, kept apart from the widget so that a driver thread
+// can read it while the UI thread runs.
+struct CShownHelp {
+    std::mutex lock;
+    DWORD dwTopic = 0;
+    bool bVisible = false;
+    std::string title;
+    std::string text;
+};
+
+CShownHelp& Shown() {
+    static CShownHelp shown;
+    return shown;
+}
+
+void Forget() {
+    CShownHelp& shown = Shown();
+    std::lock_guard<std::mutex> guard(shown.lock);
+    shown.dwTopic = 0;
+    shown.bVisible = false;
+    shown.title.clear();
+    shown.text.clear();
+}
+
+// Follows the window's visibility (the user may close it with its close box).
+class CVisibilityWatch : public QObject {
+public:
+    explicit CVisibilityWatch(QWidget* pWidget) : QObject(pWidget) {
+        pWidget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Show || pEvent->type() == QEvent::Hide) {
+            CShownHelp& shown = Shown();
+            std::lock_guard<std::mutex> guard(shown.lock);
+            shown.bVisible = pEvent->type() == QEvent::Show;
+        }
+        return false;
+    }
+};
 
 std::string TopicText(DWORD dwTopic) {
     char sz[16];
@@ -44,6 +90,8 @@ QTextBrowser* Browser(HWND hWnd) {
         g_pBrowser->setOpenLinks(false);
         g_pBrowser->setObjectName(QStringLiteral("tarvoHelpWindow"));
         g_pBrowser->resize(560, 440);
+        new CVisibilityWatch(g_pBrowser.data());
+        QObject::connect(g_pBrowser.data(), &QObject::destroyed, [] { Forget(); });
         QObject::connect(g_pBrowser.data(), &QTextBrowser::anchorClicked, [](const QUrl& url) {
             // Links between topics: "topic:0x10004".
             if (url.scheme() != QLatin1String("topic"))
@@ -102,7 +150,13 @@ bool CUiHelpViewer::Show(DWORD dwTopic, HWND hWnd) {
     pBrowser->setWindowTitle(title);
     pBrowser->setAccessibleName(title);
     pBrowser->setHtml(html);
-    g_dwTopic = dwTopic;
+    {
+        CShownHelp& shown = Shown();
+        std::lock_guard<std::mutex> guard(shown.lock);
+        shown.dwTopic = dwTopic;
+        shown.title = AfxFromQString(title);
+        shown.text = AfxFromQString(pBrowser->toPlainText());
+    }
     pBrowser->show();
     pBrowser->raise();
     pBrowser->activateWindow();
@@ -112,7 +166,7 @@ bool CUiHelpViewer::Show(DWORD dwTopic, HWND hWnd) {
 void CUiHelpViewer::Close() {
     if (!g_pBrowser.isNull())
         delete g_pBrowser.data();
-    g_dwTopic = 0;
+    Forget();
 }
 
 QTextBrowser* CUiHelpViewer::Window() {
@@ -120,7 +174,9 @@ QTextBrowser* CUiHelpViewer::Window() {
 }
 
 DWORD CUiHelpViewer::Topic() {
-    return g_pBrowser.isNull() ? 0 : g_dwTopic;
+    CShownHelp& shown = Shown();
+    std::lock_guard<std::mutex> guard(shown.lock);
+    return shown.dwTopic;
 }
 
 int CUiHelpViewer::CreateCount() {
@@ -136,8 +192,9 @@ BOOL usiHelp(DWORD dwTopic, HWND hWnd) {
 namespace ui {
 
 bool HelpWindowVisible() {
-    QTextBrowser* p = CUiHelpViewer::Window();
-    return p != nullptr && p->isVisible();
+    CShownHelp& shown = Shown();
+    std::lock_guard<std::mutex> guard(shown.lock);
+    return shown.bVisible;
 }
 
 DWORD HelpWindowTopic() {
@@ -145,13 +202,15 @@ DWORD HelpWindowTopic() {
 }
 
 std::string HelpWindowTitle() {
-    QTextBrowser* p = CUiHelpViewer::Window();
-    return p != nullptr ? AfxFromQString(p->windowTitle()) : std::string();
+    CShownHelp& shown = Shown();
+    std::lock_guard<std::mutex> guard(shown.lock);
+    return shown.title;
 }
 
 std::string HelpWindowText() {
-    QTextBrowser* p = CUiHelpViewer::Window();
-    return p != nullptr ? AfxFromQString(p->toPlainText()) : std::string();
+    CShownHelp& shown = Shown();
+    std::lock_guard<std::mutex> guard(shown.lock);
+    return shown.text;
 }
 
 int HelpWindowCreateCount() {

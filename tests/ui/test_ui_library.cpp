@@ -7,11 +7,13 @@
 #include <ui/kivUInt.h>
 #include <win32/WinError.h>
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -176,6 +178,30 @@ TEST_F(UiLibraryTest, HelpOpensTheTopicAndReusesItsWindow) {
     EXPECT_NE(ui::HelpWindowText().find("The help topic 0x12345 is not available."),
               std::string::npos)
         << ui::HelpWindowText();
+    // What a script driver reads from its own thread.
+    DWORD dwSeen = 0;
+    std::string titleSeen;
+    std::thread reader([&] {
+        dwSeen = ui::HelpWindowTopic();
+        titleSeen = ui::HelpWindowTitle();
+    });
+    reader.join();
+    EXPECT_EQ(dwSeen, 0x12345u);
+    EXPECT_EQ(titleSeen, "Help");
+
+    // The user closes it with its close box: hidden, and shown again on the
+    // next request.
+    QWidget* pHelp = QApplication::activeWindow();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "tarvoHelpWindow")
+            pHelp = w;
+    ASSERT_NE(pHelp, nullptr);
+    pHelp->close();
+    EXPECT_FALSE(ui::HelpWindowVisible());
+    EXPECT_TRUE(usiHelp(0x10004, nullptr));
+    EXPECT_TRUE(ui::HelpWindowVisible());
+    EXPECT_EQ(ui::HelpWindowCreateCount(), nBefore + 1);
+
     ui::CloseHelpWindow();
     EXPECT_FALSE(ui::HelpWindowVisible());
     EXPECT_EQ(ui::HelpWindowTopic(), 0u);

@@ -4,8 +4,9 @@
 // usiHelp shows one modeless help window; it is re-used for every topic and
 // brought to the front. It belongs to the top-level window it was opened
 // from, so that it stays usable while that dialog is modal, and it goes away
-// with that window (or with usiFreeLibrary). These functions run on the UI
-// thread.
+// with that window (or with usiFreeLibrary). The readers may be called from
+// any thread (a script driver, say): they read what the window showed last.
+// CloseHelpWindow from another thread waits for the UI thread to close it.
 #pragma once
 
 #include <win32/WinTypes.h>
@@ -14,9 +15,10 @@
 
 namespace ui {
 
-// True while the help window exists and is shown.
+// True while the help window is shown (false once the user closed it).
 bool HelpWindowVisible();
-// The topic shown (the ID given to usiHelp), 0 when there is no window.
+// The topic shown (the ID given to usiHelp), 0 when there is no window (it
+// stays while the window is only hidden).
 DWORD HelpWindowTopic();
 // The window's title ("Help - <topic title>").
 std::string HelpWindowTitle();
