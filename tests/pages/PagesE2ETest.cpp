@@ -198,6 +198,8 @@ TEST_F(PagesE2E, ConnectionBoxesAreIndependent) {
     Inline("wait 1034\npage 12534\nclick 1043\nok\n");
     EXPECT_EQ(Profile("InetWD", "UseRAS"), "0");
     EXPECT_EQ(Profile("InetWD", "AssumeAlwaysConnected"), "1");
+    Inline("wait 1034\npage 12534\nexpect 1043 unchecked\nexpect 1044 checked\ncancel\n", "0x1",
+           "result 42011\n");
 }
 
 // ---- Logging
@@ -320,6 +322,7 @@ TEST_F(PagesE2E, SoundsSwitchAndApplet) {
     std::ostringstream s;
     s << in.rdbuf();
     EXPECT_EQ(s.str(), "sound\nend\n");
+    Inline("wait 1034\npage 1072\nexpect 1125 unchecked\ncancel\n", "0x1", "result 42011\n");
 }
 
 TEST_F(PagesE2E, SoundsWithoutTheAppletShowsTheMessage) {
