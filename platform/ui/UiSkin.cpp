@@ -124,6 +124,9 @@ void CUiSkin::Clear() {
 bool CUiSkin::Apply(QWidget* pWidget) const {
     if (!m_bActive || pWidget == nullptr)
         return false;
+    // Dialog and page widgets paint no background of their own; the sheet's
+    // background needs the styled background.
+    pWidget->setAttribute(Qt::WA_StyledBackground, true);
     pWidget->setStyleSheet(m_sheet);
     pWidget->setProperty("tarvoSkinned", true);
     return true;

@@ -141,6 +141,9 @@ TEST_F(UiClassesTest, SkinIsAppliedToTheDialogAndUnSkinExemptsAControl) {
     QWidget* pDialog = AfxGetWidget(dlg.GetSafeHwnd());
     ASSERT_NE(pDialog, nullptr);
     EXPECT_TRUE(pDialog->styleSheet().contains("#405060"));
+    // The dialog's own background takes the skin (a spot without controls).
+    const QImage image = pDialog->grab().toImage();
+    EXPECT_EQ(image.pixelColor(image.width() - 4, image.height() / 2), QColor(0x40, 0x50, 0x60));
 
     QWidget* pCheck = AfxGetWidget(dlg.GetDlgItem(kIdCheck)->GetSafeHwnd());
     EXPECT_TRUE(pCheck->styleSheet().isEmpty());
