@@ -12,7 +12,7 @@ BEGIN_MESSAGE_MAP(CXTFlatHeaderCtrl, CHeaderCtrl)
 ON_MESSAGE(WM_CONTEXTMENU, &CXTFlatHeaderCtrl::OnContextMenu)
 END_MESSAGE_MAP()
 
-CXTFlatHeaderCtrl::CXTFlatHeaderCtrl() : m_bPopupMenus(true), m_bFlat(false) {}
+CXTFlatHeaderCtrl::CXTFlatHeaderCtrl() : m_bPopupMenus(true), m_hFlatWnd(nullptr) {}
 
 CXTFlatHeaderCtrl::~CXTFlatHeaderCtrl() = default;
 
@@ -35,7 +35,7 @@ LRESULT CXTFlatHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void CXTFlatHeaderCtrl::ApplyFlatLook() {
-    if (m_bFlat)
+    if (m_hFlatWnd == m_hWnd)
         return;
     QWidget* pWidget = AfxGetWidget(m_hWnd);
     if (pWidget == nullptr)
@@ -45,7 +45,8 @@ void CXTFlatHeaderCtrl::ApplyFlatLook() {
                        "border-bottom: 1px solid palette(mid); background-color: palette(window); "
                        "padding: 2px 4px; }"));
     pWidget->setProperty("tarvoOwnLook", true);
-    m_bFlat = true;
+    m_hFlatWnd = m_hWnd;
+    m_hiddenWidths.clear();
 }
 
 CListCtrl* CXTFlatHeaderCtrl::OwnerList() const {

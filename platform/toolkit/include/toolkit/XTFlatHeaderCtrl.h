@@ -38,7 +38,9 @@ private:
     void ToggleColumn(int nColumn);
 
     bool m_bPopupMenus;
-    bool m_bFlat;
+    // The header window that has the flat look (the object may be bound to
+    // another window later).
+    HWND m_hFlatWnd;
     // Widths of the columns the user hid, to give them back.
     std::map<int, int> m_hiddenWidths;
 };
