@@ -48,15 +48,16 @@ std::string CUiProduct::TempDir() {
     return dir ? std::string(dir) : std::string("/tmp");
 }
 
-CUiProduct::CUiProduct() : m_home(TempDir()) {
+CUiProduct::CUiProduct() : m_home(TempDir()), m_config(TempDir()) {
     setenv("TARVO_HOME", m_home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", TempDir().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
     WriteProfile("[Languages]\nEngine=1033\n");
 }
 
 CUiProduct::~CUiProduct() {
     std::error_code ec;
     std::filesystem::remove_all(m_home, ec);
+    std::filesystem::remove_all(m_config, ec);
 }
 
 void CUiProduct::WriteFile(const std::string& relative, const std::string& text) const {

@@ -51,6 +51,7 @@ public:
 
 private:
     std::string m_home;
+    std::string m_config;
 };
 
 // A product with English and German modules and help, the libraries up, and
