@@ -6,6 +6,10 @@
 // offers the list's columns as check items; choosing one hides or shows that
 // column (the last visible column stays). EnablePopupMenus(false) switches
 // the menu off: a right click then does nothing.
+//
+// Differences on purpose: the flat look is a style sheet on the header; the
+// column menu offers showing and hiding columns only (no sorting or
+// alignment entries).
 #pragma once
 
 #include <framework/HeaderCtrl.h>

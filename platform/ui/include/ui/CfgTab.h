@@ -12,6 +12,11 @@
 // (control ID, help ID) pairs; F1 (or the context help) on such a control
 // opens usiHelp with its help ID, or with the page's topic when the help file
 // has no topic for the control.
+//
+// Differences on purpose: the control help is F1 and Qt's "What's this?" on
+// the control rather than the target system's help messages; a help ID that
+// the help file lacks falls back to the page's topic instead of an empty
+// window.
 #pragma once
 
 #include <framework/Dialog.h>

@@ -4,6 +4,9 @@
 // gives it the skin's text, background, selected-text and selected-background
 // colours, and FreeListCtrl gives the list its own colours back. Every
 // successful InitListCtrl is paired with one FreeListCtrl.
+//
+// Differences on purpose: the list is not owner-drawn; the colours are the
+// list's text and background colours and its palette's selection colours.
 #pragma once
 
 #include <framework/ListCtrl.h>

@@ -9,6 +9,11 @@
 // when a new one is set, and the last one with the window or the object, so
 // the caller hands over a fresh handle each time (ExtractIcon) and never
 // frees it.
+//
+// Differences on purpose: the bar is painted with Qt over the static's widget
+// instead of by a window class of its own; it takes the control over on the
+// first message that reaches the object or on SetCaptionIcon, since the
+// framework binds objects to controls without telling them.
 #pragma once
 
 #include <framework/Static.h>
