@@ -265,11 +265,12 @@ CAutoResult RunMessage(CScriptContext& ctx, const CScriptLine& line) {
         return CAutoResult::Fail("expected a message box, found none");
     if (!line.args.empty()) {
         const UINT nString = static_cast<UINT>(ScriptInt(line.args[0]));
-        const std::string want = LoadLanguageString(nString);
-        if (want.empty())
-            return CAutoResult::Fail("string " + std::to_string(nString) +
-                                     " is not in the language module");
-        CAutoResult r = PollScript(ctx, [&ctx, want, nString]() -> CAutoResult {
+        // The language module belongs to the UI thread; the check runs there.
+        CAutoResult r = PollScript(ctx, [&ctx, nString]() -> CAutoResult {
+            const std::string want = LoadLanguageString(nString);
+            if (want.empty())
+                return CAutoResult::Fail("string " + std::to_string(nString) +
+                                         " is not in the language module");
             CAutoValue<std::string> text = ctx.am.WaitForMessageBox(0);
             if (!text)
                 return CAutoResult::Fail("expected a message box of string " +

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -214,6 +215,21 @@ TEST_F(DialogE2E, HeldLockGives1460WithoutADialog) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "result 1460\n");
     EXPECT_EQ(UserList().find("CfgPRect"), std::string::npos) << "a dialog was shown";
+}
+
+TEST_F(DialogE2E, ReportStorageFailureEndsTheCallWithoutADialog) {
+    // Caller flag 0x2 loads the report settings through the storage library;
+    // without it the call ends with the loader's code and shows nothing.
+    std::filesystem::remove(m_product.Home() + "/libkivDbs.so");
+    CRunResult r = Host({"--flags", "0x2"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out, "result 0\n");
+    EXPECT_NE(r.out, kResultCancelled);
+    EXPECT_EQ(r.out.rfind("result ", 0), 0u) << r.out;
+    EXPECT_EQ(UserList().find("CfgPRect"), std::string::npos) << "a dialog was shown";
+    // Caller flag 0x1 does not need the storage library.
+    r = HostInline("wait 1034\ncancel\n", {"--flags", "0x1"});
+    EXPECT_EQ(r.out, kResultCancelled) << r.err;
 }
 
 TEST_F(DialogE2E, HelpOpensTheShownPagesTopic) {
