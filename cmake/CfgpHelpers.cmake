@@ -1,7 +1,12 @@
+set(CFGP_RUN_ISOLATED ${CMAKE_CURRENT_LIST_DIR}/run-isolated.sh)
+
 # cfgp_add_gtest(NAME SOURCES... [LIBS ...] [LABELS ...])
 # One GoogleTest executable, registered with CTest as a single test so that
 # fixtures that start real processes keep their own order. Every test runs on
-# the offscreen Qt platform with a private runtime and config folder.
+# the offscreen Qt platform, started by run-isolated.sh with a fresh private
+# runtime folder, config folder and program folder of its own (values a test
+# sets in code win), so that tests run with ctest -j never share named objects
+# or stores.
 function(cfgp_add_gtest name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
@@ -11,7 +16,7 @@ function(cfgp_add_gtest name)
         CFGP_LIB_DIR="${CMAKE_BINARY_DIR}/lib"
         CFGP_DEMO_DIR="${CFGP_DEMO_DIR}"
         CFGP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${CFGP_RUN_ISOLATED} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
         LABELS "${T_LABELS}" TIMEOUT 600)

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# run-isolated.sh PROGRAM [ARGS...]
+# Runs one test program with a fresh private runtime folder (named objects),
+# per-user config folder and program folder of its own, so that tests run in
+# parallel never meet in a shared folder, even a test that forgets to set
+# them. A test that sets its own values in code keeps them. The folders are
+# removed afterwards; the program's exit status, or the signal that ended it,
+# is passed on.
+set -u
+root=$(mktemp -d "${TMPDIR:-/tmp}/cfgp-test-XXXXXX") || exit 1
+chmod 0700 "$root"
+mkdir -m 0700 "$root/runtime" "$root/config" "$root/home" || exit 1
+export XDG_RUNTIME_DIR="$root/runtime" XDG_CONFIG_HOME="$root/config" TARVO_HOME="$root/home"
+trap 'rm -rf -- "$root"' EXIT
+
+"$@"
+rc=$?
+
+rm -rf -- "$root"
+trap - EXIT
+if [ "$rc" -gt 128 ] && [ "$rc" -lt 160 ]; then
+    # End with the same signal, so CTest reports a crash as a crash.
+    sig=$((rc - 128))
+    ulimit -c 0
+    trap - "$sig"
+    kill -"$sig" $$
+fi
+exit "$rc"
