@@ -56,38 +56,30 @@ bool SameFile(int fd, const std::string& path) {
            a.st_ino == b.st_ino;
 }
 
-bool WriteAll(int fd, const void* data, std::size_t size, off_t offset) {
-    const char* p = static_cast<const char*>(data);
+// Moves all size bytes at offset with pread or pwrite, which may move fewer.
+template <typename Byte, typename Transfer>
+bool TransferAll(int fd, Byte* data, std::size_t size, off_t offset, Transfer transfer) {
     while (size > 0) {
-        const ssize_t n = pwrite(fd, p, size, offset);
+        const ssize_t n = transfer(fd, data, size, offset);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
             return false;
         }
-        p += n;
+        data += n;
         size -= static_cast<std::size_t>(n);
         offset += n;
     }
     return true;
 }
 
+bool WriteAll(int fd, const void* data, std::size_t size, off_t offset) {
+    return TransferAll(fd, static_cast<const char*>(data), size, offset, pwrite);
+}
+
 bool ReadAll(int fd, void* data, std::size_t size, off_t offset) {
-    char* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = pread(fd, p, size, offset);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return true;
+    return TransferAll(fd, static_cast<char*>(data), size, offset, pread);
 }
 
 } // namespace
