@@ -3,6 +3,7 @@
 #include "PageNumber.h"
 
 #include <CfgData.h>
+#include <CfgNumber.h>
 
 namespace {
 
@@ -29,6 +30,6 @@ BOOL CChest::OnInitDialog() {
 DWORD CChest::Update() {
     std::string text;
     GetDlgItemText(kSendSize, text);
-    m_pCfgData->m_pSettings->dwMaximumSendSize = ParseLeadingNumber(text.c_str());
+    m_pCfgData->m_pSettings->dwMaximumSendSize = CfgLeadingNumber(text.c_str());
     return 0;
 }

@@ -1,4 +1,6 @@
-// Numbers typed into the pages: leading decimal digits, modulo 2^32.
+// Numbers typed into the pages: leading decimal digits, modulo 2^32, read
+// as the settings read the profile's numbers.
+#include <CfgNumber.h>
 #include <PageNumber.h>
 
 #include <gtest/gtest.h>
@@ -21,15 +23,20 @@ TEST(PageNumberTest, LeadingDecimalNumber) {
         {"-1", 0xFFFFFFFFu},
         {"4294967291", 4294967291u}, // "-5" shown again and stored unchanged
         {"4294967295", 0xFFFFFFFFu},
-        {"99999999999", 0xFFFFFFFFu}, // beyond 32 bits: the largest value
+        // Beyond 32 bits the value wraps, as for the same text in the profile.
+        {"4294967296", 0u},
+        {"4294967297", 1u},
+        {"99999999999", 1215752191u},
+        {"-4294967291", 5u},
+        {"-4294967296", 0u},
         {"-", 0u},
         {"- 5", 0u},
         {"0x10", 0u},
         {"007", 7u},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ParseLeadingNumber(c.text), c.value) << '"' << c.text << '"';
-    EXPECT_EQ(ParseLeadingNumber(nullptr), 0u);
+        EXPECT_EQ(CfgLeadingNumber(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(CfgLeadingNumber(nullptr), 0u);
 }
 
 TEST(PageNumberTest, UnsignedText) {

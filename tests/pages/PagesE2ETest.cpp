@@ -165,7 +165,11 @@ TEST_F(PagesE2E, AutoDeleteTakesTheLeadingNumber) {
         const char* typed;
         const char* stored;
         const char* shownNext; // "" : switched off next time
-    } cases[] = {{"abc", "0", "0"}, {"12 and text", "12", "12"}, {"-1", "-1", ""}};
+    } cases[] = {{"abc", "0", "0"},
+                 {"12 and text", "12", "12"},
+                 {"-1", "-1", ""},
+                 // Past 32 bits the number wraps, as the profile's numbers do.
+                 {"4294967297", "1", "1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Profile("[UserInterface]\nAutoDelete=-1\n");
@@ -229,7 +233,12 @@ TEST_F(PagesE2E, ChestDefaultAndNumbers) {
     const struct {
         const char* typed;
         const char* stored;
-    } cases[] = {{"2048 KB", "2048"}, {"letters", "0"}};
+    } cases[] = {{"2048 KB", "2048"},
+                 {"letters", "0"},
+                 {"  +64", "64"},
+                 // Past 32 bits the number wraps, as the profile's numbers do.
+                 {"4294967297", "1"},
+                 {"99999999999", "1215752191"}};
     for (const auto& c : cases) {
         Inline(std::string("wait 1034\npage 12533\ntype 1169 ") + Quoted(c.typed) + "\nok\n",
                "0x8");
@@ -287,6 +296,16 @@ TEST_F(PagesE2E, SmtpPasswordWithoutUserIsNotShownAndEmptied) {
            "expect 1156 disabled\nok\n",
            "0x8");
     EXPECT_EQ(Profile("Communication", "SMTPUserPassword"), "");
+}
+
+TEST_F(PagesE2E, SmtpLoginCheckedWithoutAUserIsOffNextTime) {
+    Profile("");
+    Inline("wait 1034\npage 12543\nclick 1184\ntype 1156 \"orphan\"\nok\n", "0x8");
+    EXPECT_EQ(Profile("Communication", "SMTPUserName"), "");
+    EXPECT_EQ(Profile("Communication", "SMTPUserPassword"), "orphan") << "stored as typed";
+    Inline("wait 1034\npage 12543\nexpect 1184 unchecked\nexpect 1049 disabled\n"
+           "expect 1156 text \"\"\ncancel\n",
+           "0x8", "result 42011\n");
 }
 
 TEST_F(PagesE2E, SmtpPortReadsNineDigits) {

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -29,18 +30,22 @@ protected:
             (g_uiConfirm[k].bFirstList ? first : second)++;
         return g_uiConfirm[i].bFirstList ? std::pair{1076, first} : std::pair{1075, second};
     }
-    static bool ItemChecked(CAutomation& am, int i) {
+    // The state image of record i's item (0x1000 unchecked, 0x2000 checked).
+    static UINT StateImage(CAutomation& am, int i) {
         auto [list, item] = ConfirmItem(i);
         CAutoValue<UINT> state = am.GetItemState(list, item);
-        return state && (state.value & 0xF000) == 0x2000;
+        return state ? state.value & 0xF000 : 0xFFFFFFFFu;
     }
+    static bool ItemChecked(CAutomation& am, int i) { return StateImage(am, i) == 0x2000; }
 };
 
 const char* const kAllOn = "[UserInterface]\nShowSpecialTasks=1\nAutoDelete=30\n"
                            "[Simple]\nSkinUseLayeredWindows=1\n";
 
 TEST_F(PagesTest, LockHeldAtInitLeavesTheLockingPagesAsTheTemplateMadeThem) {
-    m_product.WriteProfile(kAllOn);
+    m_product.WriteProfile(std::string(kAllOn) +
+                           "[InetWD]\nUseRAS=1\n[Communication]\nMaximumSendSize=640\n"
+                           "SMTPServer=mail.example.org\nSMTPUserName=alerts\n");
     LoadSettings(0x3);
     ASSERT_NE(m_pData->m_settings.dwFlags1 & CFP_F1_SCROLL_RESULTS, 0u);
     ASSERT_NE(m_pData->m_settings.dwFlags3 & CFP_F3_SKIN_USE_LAYERED_WINDOWS, 0u);
@@ -60,6 +65,14 @@ TEST_F(PagesTest, LockHeldAtInitLeavesTheLockingPagesAsTheTemplateMadeThem) {
         ShowPage(am, kConfirm);
         EXPECT_TRUE(ItemChecked(am, 0));
         EXPECT_FALSE(ItemChecked(am, 1));
+        // So do the pages that never lock.
+        ShowPage(am, kConnection);
+        EXPECT_TRUE(am.ExpectChecked(1043));
+        ShowPage(am, kChest);
+        EXPECT_TRUE(am.ExpectText(1169, "640"));
+        ShowPage(am, kSMTP);
+        EXPECT_TRUE(am.ExpectText(1155, "mail.example.org"));
+        EXPECT_TRUE(am.ExpectChecked(1184));
         EXPECT_TRUE(am.Click(IDCANCEL));
     });
     holder.Unlock();
@@ -131,7 +144,7 @@ TEST_F(PagesTest, ConfirmShowsBits0And18AndKeepsAToggledBackItem) {
         CAutoValue<int> first = am.GetItemCount(1076), second = am.GetItemCount(1075);
         EXPECT_EQ(first.value + second.value, 19);
         for (int i = 0; i < 19; ++i)
-            EXPECT_EQ(ItemChecked(am, i), i == 0 || i == 18) << "record " << i;
+            EXPECT_EQ(StateImage(am, i), i == 0 || i == 18 ? 0x2000u : 0x1000u) << "record " << i;
         auto [list, item] = ConfirmItem(0);
         EXPECT_TRUE(am.ClickListItem(list, item, false, true));
         EXPECT_FALSE(ItemChecked(am, 0));
