@@ -4,7 +4,10 @@
 #include "PagesFixture.h"
 
 #include <framework/Resources.h>
+#include <win32/Cpl.h>
+#include <win32/Module.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +116,104 @@ TEST_F(SoundsTest, AProgramThatFailsGivesTheAppletsRefusal) {
         ExpectPageUsable(am);
         EXPECT_TRUE(am.Click(IDCANCEL));
     });
+}
+
+// The page's side of the control-panel protocol, against an applet that logs
+// what it is sent.
+class SoundsProtocolTest : public SoundsTest {
+protected:
+    SoundsProtocolTest() {
+        m_cplLog = m_product.Root() + "/cpl-log.txt";
+        setenv("WIN32_MODULE_PATH", CFGP_FAKE_APPLET_DIR, 1);
+        setenv("FAKE_CPL_LOG", m_cplLog.c_str(), 1);
+    }
+    ~SoundsProtocolTest() override {
+        for (const char* name : {"FAKE_CPL_LOG", "FAKE_CPL_COUNT", "FAKE_CPL_SIZE", "FAKE_CPL_DATA",
+                                 "FAKE_CPL_DBLCLK"})
+            unsetenv(name);
+    }
+    std::string CplLog() const {
+        std::ifstream in(m_cplLog);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string m_cplLog;
+};
+
+TEST_F(SoundsProtocolTest, TheLastAppletIsOpenedWithTheDataValueItReported) {
+    // The module stays loaded meanwhile, so the page gets the same handle.
+    HMODULE hApplet = LoadLibraryA("mmsys.cpl");
+    ASSERT_NE(hApplet, nullptr) << Win32ModuleLoadError();
+    const std::string handle = std::to_string(reinterpret_cast<LPARAM>(hApplet));
+    const struct {
+        const char* size;
+        std::string data; // what CPL_DBLCLK must carry
+    } cases[] = {{"468", "77"}, {"244", "77"}, {"100", handle}, {"0", handle}};
+    setenv("FAKE_CPL_COUNT", "3", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        setenv("FAKE_CPL_SIZE", c.size, 1);
+        std::remove(m_cplLog.c_str());
+        RunDialog([&](CAutomation& am) {
+            ShowPage(am, kSounds);
+            EXPECT_TRUE(am.Click(1073));
+            EXPECT_TRUE(am.WaitUntil([&] { return CplLog().find("\n7 ") != std::string::npos; },
+                                     "CPL_EXIT sent"));
+            ExpectPageUsable(am);
+            EXPECT_TRUE(am.Click(IDCANCEL));
+        });
+        // INIT, GETCOUNT, NEWINQUIRE and DBLCLK for index 2 (owned by the
+        // page), EXIT; the other messages without a window.
+        EXPECT_EQ(CplLog(), "1 0 0 0\n2 0 0 0\n8 0 2\n5 1 2 " + c.data + "\n7 0 0 0\n");
+    }
+    FreeLibrary(hApplet);
+}
+
+TEST_F(SoundsProtocolTest, ARefusedDoubleClickShows42000AndStillEndsTheApplet) {
+    setenv("FAKE_CPL_DBLCLK", "1", 1);
+    RunDialog([&](CAutomation& am) {
+        ShowPage(am, kSounds);
+        const std::string text = PressAndReadMessage(am);
+        EXPECT_NE(text.find("42000"), std::string::npos) << text;
+        ExpectPageUsable(am);
+        EXPECT_TRUE(am.Click(IDCANCEL));
+    });
+    EXPECT_EQ(CplLog(), "1 0 0 0\n2 0 0 0\n8 0 0\n5 1 0 77\n7 0 0 0\n");
+}
+
+TEST_F(SoundsProtocolTest, AModuleWithoutCPlAppletShowsTheMissingProcedure) {
+    setenv("WIN32_MODULE_PATH", CFGP_FAKE_APPLET_NOENTRY_DIR, 1);
+    RunDialog([&](CAutomation& am) {
+        ShowPage(am, kSounds);
+        const std::string text = PressAndReadMessage(am);
+        EXPECT_NE(text.find("127"), std::string::npos) << text;
+        ExpectPageUsable(am);
+        EXPECT_TRUE(am.Click(IDCANCEL));
+    });
+    EXPECT_EQ(CplLog(), "");
+}
+
+// The shipped applet's answers to the protocol, called directly.
+TEST_F(SoundsTest, TheShippedAppletAnswersTheProtocol) {
+    setenv("MMSYS_SOUND_PROGRAMS", "", 1);
+    HMODULE hApplet = LoadLibraryA("mmsys.cpl");
+    ASSERT_NE(hApplet, nullptr) << Win32ModuleLoadError();
+    auto pfn = reinterpret_cast<APPLET_PROC>(GetProcAddress(hApplet, CPL_APPLET_PROC_NAME));
+    ASSERT_NE(pfn, nullptr);
+    EXPECT_NE(pfn(nullptr, CPL_INIT, 0, 0), 0) << "CPL_INIT answers success";
+    EXPECT_EQ(pfn(nullptr, CPL_GETCOUNT, 0, 0), 1);
+    NEWCPLINFOW info{};
+    info.dwSize = 1;
+    EXPECT_EQ(pfn(nullptr, CPL_NEWINQUIRE, 0, reinterpret_cast<LPARAM>(&info)), 0);
+    EXPECT_EQ(info.dwSize, sizeof(NEWCPLINFOA));
+    EXPECT_NE(info.lData, 0);
+    EXPECT_STREQ(reinterpret_cast<const NEWCPLINFOA&>(info).szName, "Sound");
+    EXPECT_NE(pfn(nullptr, CPL_NEWINQUIRE, 1, reinterpret_cast<LPARAM>(&info)), 0) << "no applet 1";
+    EXPECT_NE(pfn(nullptr, CPL_DBLCLK, 1, info.lData), 0) << "no applet 1";
+    EXPECT_EQ(pfn(nullptr, CPL_EXIT, 0, 0), 0);
+    EXPECT_EQ(Log(), "") << "nothing started";
+    FreeLibrary(hApplet);
 }
 
 } // namespace
