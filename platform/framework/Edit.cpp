@@ -34,6 +34,33 @@ protected:
     }
 };
 
+// Without ES_WANTRETURN, Enter in a multi-line edit belongs to the dialog
+// (its default button); Ctrl+Enter starts a new line instead. Escape always
+// goes to the dialog.
+class CMultiWidget : public QPlainTextEdit {
+public:
+    CMultiWidget(bool bWantReturn, QWidget* parent)
+        : QPlainTextEdit(parent), m_bWantReturn(bWantReturn) {}
+    bool m_bWantReturn;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (e->key() == Qt::Key_Escape ||
+            (enter && !m_bWantReturn && !(e->modifiers() & Qt::ControlModifier))) {
+            e->ignore();
+            return;
+        }
+        if (enter && (e->modifiers() & Qt::ControlModifier)) {
+            QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ControlModifier, e->text());
+            QPlainTextEdit::keyPressEvent(&plain);
+            e->setAccepted(plain.isAccepted());
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(e);
+    }
+};
+
 QString ToLf(const std::string& text) {
     return AfxToQString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
@@ -84,6 +111,8 @@ public:
                 lw->m_bNumber = (dwNewStyle & ES_NUMBER) != 0;
         } else {
             Multi()->setReadOnly(dwNewStyle & ES_READONLY);
+            if (auto* mw = dynamic_cast<CMultiWidget*>(Multi()))
+                mw->m_bWantReturn = (dwNewStyle & ES_WANTRETURN) != 0;
         }
     }
 
@@ -95,7 +124,7 @@ std::unique_ptr<CControlImpl> MakeEdit(const CControlCreateInfo& info) {
     DWORD style = info.pItem->style;
     QWidget* w = nullptr;
     if (style & ES_MULTILINE) {
-        auto* multi = new QPlainTextEdit(info.pParentWidget);
+        auto* multi = new CMultiWidget((style & ES_WANTRETURN) != 0, info.pParentWidget);
         multi->setReadOnly(style & ES_READONLY);
         multi->setTabChangesFocus(true);
         if (!(style & WS_VSCROLL))

@@ -51,6 +51,13 @@ res::ModuleData TestModule() {
     page.cy = 40;
     page.items = {Item("Button", "Page box", 2001, BS_AUTOCHECKBOX | WS_TABSTOP, 5, 5, 80, 10)};
     m.dialogs.push_back(page);
+    res::DialogTemplate multi = EveryKind(105, true);
+    multi.items.push_back(
+        Item("Edit", "", 1010, WS_TABSTOP | WS_BORDER | ES_MULTILINE, 7, 102, 100, 30));
+    multi.items.push_back(Item("Edit", "", 1011,
+                               WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN, 110, 102, 100,
+                               30));
+    m.dialogs.push_back(multi);
     res::DialogTemplate big = EveryKind(104, true);
     big.fontPointSize = 16;
     m.dialogs.push_back(big);
@@ -137,6 +144,24 @@ TEST_F(DialogTest, ModalResultsForButtonsKeysAndCloseBox) {
          [](CAutomation& a) { return a.PressKey(1001, VK_RETURN); }, 10},
         {"Enter on a focused push button", 100,
          [](CAutomation& a) { return a.PressKey(10, VK_RETURN); }, 10},
+        {"Enter in a multi-line edit gives the default button", 105,
+         [](CAutomation& a) { return a.PressKey(1010, VK_RETURN); }, IDOK},
+        {"Ctrl+Enter in a multi-line edit starts a line", 105,
+         [](CAutomation& a) {
+             CAutoResult r = a.PressKey(1010, VK_RETURN, CAutomation::kControl);
+             if (r)
+                 r = a.ExpectText(1010, "\r\n");
+             return r ? a.PressKey(1010, VK_ESCAPE) : r;
+         },
+         IDCANCEL},
+        {"Enter stays in a multi-line edit with ES_WANTRETURN", 105,
+         [](CAutomation& a) {
+             CAutoResult r = a.PressKey(1011, VK_RETURN);
+             if (r)
+                 r = a.ExpectText(1011, "\r\n");
+             return r ? a.Click(IDCANCEL) : r;
+         },
+         IDCANCEL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

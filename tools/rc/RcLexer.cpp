@@ -92,6 +92,20 @@ Token CRcLexer::Make(TokenKind kind, std::string text) const {
     return t;
 }
 
+// Skips a /* */ comment that starts at the current position, counting its lines.
+void CRcLexer::SkipBlockComment() {
+    int start = m_line;
+    m_pos += 2;
+    while (m_pos < m_text.size() && !(m_text[m_pos] == '*' && Peek(1) == '/')) {
+        if (m_text[m_pos] == '\n')
+            ++m_line;
+        ++m_pos;
+    }
+    if (m_pos >= m_text.size())
+        Fail("unterminated comment", start);
+    m_pos += 2;
+}
+
 // Skips blanks, newlines, comments and line continuations. Returns false at the
 // end of the text.
 bool CRcLexer::SkipSpaceAndComments() {
@@ -111,16 +125,7 @@ bool CRcLexer::SkipSpaceAndComments() {
             while (m_pos < m_text.size() && m_text[m_pos] != '\n')
                 ++m_pos;
         } else if (c == '/' && Peek(1) == '*') {
-            int start = m_line;
-            m_pos += 2;
-            while (m_pos < m_text.size() && !(m_text[m_pos] == '*' && Peek(1) == '/')) {
-                if (m_text[m_pos] == '\n')
-                    ++m_line;
-                ++m_pos;
-            }
-            if (m_pos >= m_text.size())
-                Fail("unterminated comment", start);
-            m_pos += 2;
+            SkipBlockComment();
         } else {
             return true;
         }
@@ -170,16 +175,7 @@ Token CRcLexer::ReadDirective() {
             while (m_pos < m_text.size() && m_text[m_pos] != '\n')
                 ++m_pos;
         } else if (c == '/' && Peek(1) == '*') {
-            int start = m_line;
-            m_pos += 2;
-            while (m_pos < m_text.size() && !(m_text[m_pos] == '*' && Peek(1) == '/')) {
-                if (m_text[m_pos] == '\n')
-                    ++m_line;
-                ++m_pos;
-            }
-            if (m_pos >= m_text.size())
-                Fail("unterminated comment", start);
-            m_pos += 2;
+            SkipBlockComment();
             body += ' ';
         } else if (c == '"') {
             body += c;

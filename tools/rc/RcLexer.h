@@ -26,6 +26,7 @@ private:
     char Peek(std::size_t ahead = 0) const;
     [[noreturn]] void Fail(const std::string& message, int line) const;
     bool SkipSpaceAndComments();
+    void SkipBlockComment();
     Token ReadDirective();
     Token ReadString();
     Token ReadNumber();

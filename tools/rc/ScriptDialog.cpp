@@ -126,6 +126,18 @@ void CScriptParser::ParseDialogOptions(res::DialogTemplate& dialog, bool extende
     dialog.style = (styled ? style : kDialogDefault) | implied;
 }
 
+// A control ID and the comma after it; 65535 is the 16-bit form of -1.
+int CScriptParser::ControlId() {
+    Token at = m_in.Peek();
+    std::int64_t id = m_in.Number("a control ID");
+    if (id == 65535)
+        id = -1;
+    if (id < -1 || id > 65535)
+        m_in.Fail("control ID " + std::to_string(id) + " out of range (-1 to 65535)", at);
+    m_in.ExpectPunct(",", "after the control ID");
+    return static_cast<int>(id);
+}
+
 void CScriptParser::ParseControlTail(res::DialogItem& item, bool withExStyle) {
     if (m_in.AcceptPunct(",")) {
         item.style = m_in.Style(item.style);
@@ -166,14 +178,7 @@ bool CScriptParser::ParseControl(res::DialogTemplate& dialog) {
         item.iconId = static_cast<int>(icon);
         m_in.ExpectPunct(",", "after the icon ID");
     }
-    Token at = m_in.Peek();
-    std::int64_t id = m_in.Number("a control ID");
-    if (id == 65535)
-        id = -1;
-    if (id < -1 || id > 65535)
-        m_in.Fail("control ID " + std::to_string(id) + " out of range (-1 to 65535)", at);
-    item.id = static_cast<int>(id);
-    m_in.ExpectPunct(",", "after the control ID");
+    item.id = ControlId();
     item.x = Coordinate("x", false);
     m_in.ExpectPunct(",", "after x");
     item.y = Coordinate("y", false);
@@ -208,14 +213,7 @@ void CScriptParser::ParseGenericControl(res::DialogItem& item) {
         item.iconId = static_cast<int>(icon);
     }
     m_in.ExpectPunct(",", "after the control's text");
-    Token at = m_in.Peek();
-    std::int64_t id = m_in.Number("a control ID");
-    if (id == 65535)
-        id = -1;
-    if (id < -1 || id > 65535)
-        m_in.Fail("control ID " + std::to_string(id) + " out of range (-1 to 65535)", at);
-    item.id = static_cast<int>(id);
-    m_in.ExpectPunct(",", "after the control ID");
+    item.id = ControlId();
     const Token& cls = m_in.Next();
     if (cls.kind == TokenKind::String) {
         if (cls.text.empty())

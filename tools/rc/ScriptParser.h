@@ -33,6 +33,7 @@ private:
     void SkipMemoryOptions();
     int ResourceId(const Token& name);
     int Coordinate(const char* what, bool size);
+    int ControlId();
     void Remember(std::map<std::int64_t, Token>& seen, std::int64_t id, const Token& at,
                   const char* kind);
 
