@@ -58,29 +58,34 @@ CAutoResult ExpectItemState(CScriptContext& ctx, int nID, const std::vector<CScr
     });
 }
 
-CAutoResult ExpectItemCount(CScriptContext& ctx, int nID, const std::vector<CScriptArg>& args) {
-    const int nWant = ScriptInt(args[0]);
-    return PollScript(ctx, [&ctx, nID, nWant]() -> CAutoResult {
-        CAutoValue<int> count = ctx.am.GetItemCount(nID);
-        if (!count)
-            return count;
-        if (count.value != nWant)
-            return CAutoResult::Fail(Control(nID) + ": expected " + std::to_string(nWant) +
-                                     " items, found " + std::to_string(count.value));
+namespace {
+
+// Waits until get() (a CAutoValue<int>) reads nWant; what(n) says what a
+// reading n means, for the failure text.
+template <typename Get, typename What>
+CAutoResult ExpectNumber(CScriptContext& ctx, int nID, int nWant, Get get, What what) {
+    return PollScript(ctx, [nID, nWant, get, what]() -> CAutoResult {
+        CAutoValue<int> value = get();
+        if (!value)
+            return value;
+        if (value.value != nWant)
+            return CAutoResult::Fail(Control(nID) + ": expected " + what(nWant) + ", found " +
+                                     what(value.value));
         return CAutoResult::Ok();
     });
 }
 
+} // namespace
+
+CAutoResult ExpectItemCount(CScriptContext& ctx, int nID, const std::vector<CScriptArg>& args) {
+    return ExpectNumber(
+        ctx, nID, ScriptInt(args[0]), [&ctx, nID] { return ctx.am.GetItemCount(nID); },
+        [](int n) { return std::to_string(n) + " items"; });
+}
+
 CAutoResult ExpectTrackbarPosition(CScriptContext& ctx, int nID,
                                    const std::vector<CScriptArg>& args) {
-    const int nWant = ScriptInt(args[0]);
-    return PollScript(ctx, [&ctx, nID, nWant]() -> CAutoResult {
-        CAutoValue<int> pos = ctx.am.GetTrackbarPos(nID);
-        if (!pos)
-            return pos;
-        if (pos.value != nWant)
-            return CAutoResult::Fail(Control(nID) + ": expected position " + std::to_string(nWant) +
-                                     ", found " + std::to_string(pos.value));
-        return CAutoResult::Ok();
-    });
+    return ExpectNumber(
+        ctx, nID, ScriptInt(args[0]), [&ctx, nID] { return ctx.am.GetTrackbarPos(nID); },
+        [](int n) { return "position " + std::to_string(n); });
 }

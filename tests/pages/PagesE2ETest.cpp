@@ -224,6 +224,19 @@ TEST_F(PagesE2E, LoggingLevelIsClampedToTheSlider) {
     EXPECT_EQ(Profile("Common", "LoggingLevel"), "0");
 }
 
+TEST_F(PagesE2E, AWrongTrackbarPositionFailsTheScript) {
+    Profile("[Common]\nLoggingLevel=5\n");
+    CRunResult r = Host(
+        {"--flags", "0x4", "--script",
+         m_product.WriteFile("script.txt", "wait 1034\npage 336\nexpect 1214 position 3\nok\n")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "result 42011\n");
+    EXPECT_NE(r.err.find("line 3: control 1214: expected position 3, found position 5"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Profile("Common", "LoggingLevel"), "5");
+}
+
 // ---- Chest
 
 TEST_F(PagesE2E, ChestDefaultAndNumbers) {
