@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace kivbase {
 namespace {
@@ -189,7 +190,10 @@ bool CIniDocument::Set(std::string_view section, std::string_view key, std::stri
         text += '=';
         InsertLine(at, ClassifyLine(text + std::string(value), EEnding::Lf));
     } else {
-        InsertLine(m_lines.size(), ClassifyLine("[" + std::string(section) + "]", EEnding::Lf));
+        std::string header(1, '[');
+        header += section;
+        header += ']';
+        InsertLine(m_lines.size(), ClassifyLine(std::move(header), EEnding::Lf));
         std::string text(key);
         text += '=';
         InsertLine(m_lines.size(), ClassifyLine(text + std::string(value), EEnding::Lf));
