@@ -7,6 +7,7 @@
 #include <QtWidgets/QApplication>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,10 +35,24 @@ res::DialogItem PushButton(const std::string& text, int id, int x, int y, bool b
                 y, 50, 14);
 }
 
+// Every folder of a test program lies below one root, removed when the
+// program ends.
 std::string FrameworkTest::TempDir() {
-    char pattern[] = "/tmp/cfgp-framework-XXXXXX";
-    char* dir = mkdtemp(pattern);
-    return dir ? std::string(dir) : std::string("/tmp");
+    static char root[] = "/tmp/cfgp-framework-XXXXXX";
+    static const bool made = [] {
+        if (mkdtemp(root) == nullptr)
+            return false;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(root, ec);
+        });
+        return true;
+    }();
+    if (!made)
+        return "/tmp";
+    std::string pattern = std::string(root) + "/XXXXXX";
+    char* dir = mkdtemp(pattern.data());
+    return dir ? std::string(dir) : std::string(root);
 }
 
 CTestModule::CTestModule(const res::ModuleData& data) {
