@@ -62,10 +62,14 @@ int main(int argc, char** argv) {
     }
     const CPluginEntryPoints& cfp = plugin.Entries();
 
+    // A failed cfpInitLibrary has undone itself; a cfpFreeLibrary after it
+    // would have no call to pair with.
+    bool bInitialised = false;
     if (!options.bNoInit) {
         const uint32_t init = cfp.pfnInit();
         if (init != 0)
             std::fprintf(stderr, "cfgp-host: cfpInitLibrary returned %u\n", init);
+        bInitialised = init == 0;
     }
 
     std::unique_ptr<CScriptRunner> runner;
@@ -84,7 +88,7 @@ int main(int argc, char** argv) {
         runner->ConfigDone();
         PumpUntilFinished(*runner);
     }
-    if (!options.bNoInit)
+    if (bInitialised)
         cfp.pfnFree();
 
     std::printf("result %u\n", result);

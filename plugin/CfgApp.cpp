@@ -2,6 +2,7 @@
 
 #include <base/kivBase.h>
 #include <framework/Exceptions.h>
+#include <kivCfgP.h>
 #include <ui/kivUInt.h>
 
 CCfgApp theApp;
@@ -38,7 +39,14 @@ DWORD CCfgApp::InitLibrary() {
         LeaveCriticalSection(&m_csInit);
         return 0;
     }
-    DWORD result = AfxCatchCodes([this] { return Initialise(); });
+    DWORD result = 0;
+    try {
+        result = AfxCatchCodes([this] { return Initialise(); });
+    } catch (...) {
+        // Whatever else comes up from below must still undo this call's count
+        // and leave the critical section.
+        result = CFP_E_FAILED;
+    }
     if (result != 0)
         Release(); // its own result is not reported
     LeaveCriticalSection(&m_csInit);

@@ -6,10 +6,19 @@
 
 #include <CfgPage.h>
 #include <PageFactory.h>
+#include <base/kivBase.h>
 #include <framework/Exceptions.h>
+#include <framework/ModuleState.h>
+#include <win32/Module.h>
 #include <win32/WinError.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +47,22 @@ void* ThrowingAlloc(std::size_t) {
 
 using CfgDlgTest = DialogFixture;
 
+// A page that only notes when OK asks it to write back; its window is never
+// made, so the tree item holds nothing but the object.
+class CRecordingPage : public CCfgPage {
+public:
+    CRecordingPage(CCfgData* pData, CWnd* pParent, std::string name, std::vector<std::string>& log)
+        : CCfgPage(pData, 1071, pParent, nullptr), m_name(std::move(name)), m_log(log) {}
+    DWORD Update() override {
+        m_log.push_back(m_name);
+        return 42000; // a failing page does not stop the others or OK
+    }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
 TEST_F(CfgDlgTest, FactoryFailuresSetTheLastError) {
     const INT_PTR result = RunDialog([&](CAutomation& am) {
         OnUiThread(am, [&] {
@@ -54,6 +79,23 @@ TEST_F(CfgDlgTest, FactoryFailuresSetTheLastError) {
             EXPECT_EQ(m_pDlg->CreatePage(1071, 16000, 0), nullptr);
             EXPECT_EQ(GetLastError(), 8u);
             g_pfnPageAlloc = [](std::size_t n) { return ::operator new(n); };
+
+            // A known page whose template the resources lack (here a module
+            // without any): no window, no item, and the object is gone again
+            // (the leak check sees it).
+            const UINT nItems = m_pDlg->m_tree.GetCount();
+            HMODULE hNoTemplates = LoadLibraryA((m_product.Home() + "/libkivDbs.so").c_str());
+            ASSERT_NE(hNoTemplates, nullptr);
+            // The context's own field, not what it falls back to, is put back.
+            AFX_MODULE_STATE* pState = AfxGetModuleState();
+            HINSTANCE hOwn = pState->m_hCurrentResourceHandle;
+            AfxSetResourceHandle(hNoTemplates);
+            SetLastError(0);
+            EXPECT_EQ(m_pDlg->CreatePage(1071, 16000, 0), nullptr);
+            EXPECT_EQ(GetLastError(), 42000u);
+            pState->m_hCurrentResourceHandle = hOwn;
+            FreeLibrary(hNoTemplates);
+            EXPECT_EQ(m_pDlg->m_tree.GetCount(), nItems);
         });
         EXPECT_TRUE(am.Click(IDCANCEL));
     });
@@ -100,6 +142,39 @@ TEST_F(CfgDlgTest, LevelsBuildChildrenOnlyUnderAParent) {
         });
         EXPECT_TRUE(am.Click(IDCANCEL));
     });
+}
+
+TEST_F(CfgDlgTest, OkUpdatesChildrenBeforeTheirParent) {
+    // No row of the page table has a child, so the test fills the tree itself:
+    //   A { B { C }, D }, E
+    LoadSettings(0x10);
+    std::vector<std::string> log;
+    const INT_PTR result = RunDialog([&](CAutomation& am) {
+        OnUiThread(am, [&] {
+            CTreeCtrl& tree = m_pDlg->m_tree;
+            ASSERT_EQ(tree.GetCount(), 0u);
+            auto add = [&](const char* name, HTREEITEM hParent) {
+                TVINSERTSTRUCT tvis{};
+                tvis.hParent = hParent;
+                tvis.hInsertAfter = TVI_LAST;
+                tvis.item.mask = TVIF_TEXT | TVIF_PARAM;
+                std::string text = name;
+                tvis.item.pszText = text.data();
+                tvis.item.lParam =
+                    reinterpret_cast<LPARAM>(new CRecordingPage(m_pData.get(), m_pDlg, name, log));
+                return tree.InsertItem(&tvis);
+            };
+            HTREEITEM hA = add("A", TVI_ROOT);
+            HTREEITEM hB = add("B", hA);
+            add("C", hB);
+            add("D", hA);
+            add("E", TVI_ROOT);
+            ASSERT_EQ(tree.GetCount(), 5u);
+        });
+        EXPECT_TRUE(am.Click(IDOK));
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(log, (std::vector<std::string>{"C", "B", "D", "A", "E"}));
 }
 
 TEST_F(CfgDlgTest, CaptionRepeatsTheSelectedItem) {
@@ -161,6 +236,49 @@ TEST_F(CfgDlgTest, ResizeMovesAndWidensAsTheTableSays) {
         EXPECT_TRUE(moved(before.page, after.page, 40, 0, 0, 30));
         EXPECT_TRUE(am.Click(IDCANCEL));
     });
+}
+
+TEST_F(CfgDlgTest, StoredRectangleIsUsedOnlyWhenItHasAnArea) {
+    struct {
+        const char* what;
+        bool bStore;
+        LONG v[4]; // left, top, right, bottom
+        bool bPlaced;
+    } cases[] = {
+        {"none stored", false, {}, false},
+        {"usable", true, {100, 80, 900, 680}, true},
+        {"no width", true, {300, 80, 300, 680}, false},
+        {"upside down", true, {100, 680, 900, 80}, false},
+    };
+    for (const auto& c : cases) {
+        basDeleteValue(HKEY_CURRENT_USER, CFP_RECT_VALUE);
+        if (c.bStore) {
+            BYTE bytes[16];
+            for (int i = 0; i < 16; ++i)
+                bytes[i] = static_cast<BYTE>(static_cast<DWORD>(c.v[i / 4]) >> (8 * (i % 4)));
+            ASSERT_EQ(basStoreBinaryValue(HKEY_CURRENT_USER, CFP_RECT_VALUE, bytes, 16), 0u);
+        }
+        QRect area;
+        RunDialog([&](CAutomation& am) {
+            OnUiThread(am, [&] { area = QGuiApplication::primaryScreen()->availableGeometry(); });
+            EXPECT_TRUE(am.Click(IDCANCEL));
+        });
+        // What the dialog stored when it closed is where it stood.
+        BYTE got[16] = {};
+        ASSERT_EQ(basGetBinaryValue(HKEY_CURRENT_USER, CFP_RECT_VALUE, got, 16), 0u) << c.what;
+        LONG r[4];
+        for (int i = 0; i < 4; ++i)
+            r[i] = static_cast<LONG>(got[4 * i] | got[4 * i + 1] << 8 | got[4 * i + 2] << 16 |
+                                     static_cast<DWORD>(got[4 * i + 3]) << 24);
+        if (c.bPlaced) {
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(r[i], c.v[i]) << c.what << " side " << i;
+        } else {
+            EXPECT_GT(r[2], r[0]) << c.what;
+            EXPECT_LE(std::abs((r[0] + r[2]) / 2 - area.center().x()), 1) << c.what << ": centred";
+            EXPECT_LE(std::abs((r[1] + r[3]) / 2 - area.center().y()), 1) << c.what << ": centred";
+        }
+    }
 }
 
 TEST_F(CfgDlgTest, OkWithTheLockHeldChangesNothingAndStillCloses) {

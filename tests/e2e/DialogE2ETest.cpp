@@ -60,13 +60,45 @@ protected:
             .out;
     }
 
-    // The English labels of the pages the caller flags select, of the page
-    // classes built so far, in table order.
+    // The English labels of the pages the caller flags select, in tree order,
+    // of the page classes built so far. Written out here rather than taken
+    // from g_cfgPages, so that a wrong mask, order or label in the table shows.
     std::vector<std::string> ExpectedTree(DWORD dwFlags) {
+        struct CRow {
+            UINT nTemplateID, nLabelID;
+        };
+        const CRow kGeneral{1071, 16000}, kSkin{243, 16007}, kEnhcd{381, 16014},
+            kChest{12533, 16011}, kConfirm{1073, 16002}, kLanguage{1074, 16001},
+            kSounds{1072, 16003}, kLog{336, 16009}, kExclude{12522, 16005}, kUpdate{216, 16006},
+            kConnection{12534, 16012}, kAlert{12532, 16010}, kReport{1044, 3012},
+            kSmtp{12543, 16013};
+        std::vector<CRow> rows;
+        switch (dwFlags) {
+        case 0x1:
+            rows = {kGeneral, kEnhcd,   kChest,  kConfirm,    kLanguage, kSounds,
+                    kLog,     kExclude, kUpdate, kConnection, kAlert,    kSmtp};
+            break;
+        case 0x2:
+            rows = {kGeneral, kSkin,   kChest,      kConfirm, kLanguage, kSounds, kLog,
+                    kExclude, kUpdate, kConnection, kAlert,   kReport,   kSmtp};
+            break;
+        case 0x3:
+            rows = {kGeneral, kSkin,    kEnhcd,  kChest,      kConfirm, kLanguage, kSounds,
+                    kLog,     kExclude, kUpdate, kConnection, kAlert,   kReport,   kSmtp};
+            break;
+        case 0x4:
+            rows = {kLanguage, kLog};
+            break;
+        case 0x8:
+            rows = {kChest, kSmtp};
+            break;
+        default:
+            break;
+        }
         HMODULE lang = LoadLibraryA((m_product.Home() + "/Lang/1033/Lang.dll").c_str());
         std::vector<std::string> labels;
-        for (const CFP_PAGE& row : g_cfgPages) {
-            if (!(row.dwCallerMask & dwFlags) || FindPageClass(row.nTemplateID) == nullptr)
+        for (const CRow& row : rows) {
+            if (FindPageClass(row.nTemplateID) == nullptr)
                 continue;
             char text[260] = {};
             LoadStringA(lang, row.nLabelID, text, sizeof text);

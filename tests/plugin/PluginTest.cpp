@@ -95,6 +95,10 @@ TEST_F(PluginTest, FailedInitialisationUnwindsAndLeavesTheCount) {
         {"usiInitLibrary", EShimFault::Memory, 0, 8,
          "basInitLibrary usiInitLibrary! basFreeLibrary"},
         {"basInitLibrary", EShimFault::Memory, 0, 8, "basInitLibrary!"},
+        // Any other exception from below: 42000, and still unwound.
+        {"usiInitLibrary", EShimFault::Foreign, 0, CFP_E_FAILED,
+         "basInitLibrary usiInitLibrary! basFreeLibrary"},
+        {"basInitLibrary", EShimFault::Foreign, 0, CFP_E_FAILED, "basInitLibrary!"},
     };
     for (const auto& c : cases) {
         ShimReset();
