@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs every test:
 # once in a plain build, once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The sanitizer phase runs even when plain tests fail, so one run shows every
+# failure; the exit status is non-zero if any phase failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -8,10 +10,40 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+failed=()
+start=$SECONDS
 
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build --output-on-failure -j "$jobs"
+# phase NAME COMMAND...: runs one step, logs how long it took, records a failure.
+phase() {
+    local name=$1 t0=$SECONDS rc=0
+    shift
+    echo "=== $name"
+    "$@" || rc=$?
+    echo "=== $name: $((SECONDS - t0)) s, exit $rc"
+    [ "$rc" -eq 0 ] || failed+=("$name")
+    return 0
+}
 
-bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCFGP_SANITIZE=ON -DCFGP_BUILD_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+tests() {
+    ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs"
+}
+
+# A build that fails stops everything: its tests could not run.
+phase "plain build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+[ ${#failed[@]} -eq 0 ] || exit 1
+phase "plain tests" tests build
+
+phase "sanitizer build" bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug \
+    -DCFGP_SANITIZE=ON -DCFGP_BUILD_BENCH=OFF
+if [[ " ${failed[*]} " != *" sanitizer build "* ]]; then
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        phase "sanitizer tests" tests build-asan
+fi
+
+echo "=== total: $((SECONDS - start)) s"
+if [ ${#failed[@]} -ne 0 ]; then
+    printf '=== FAILED: %s\n' "${failed[@]}"
+    exit 1
+fi
+echo "=== all phases passed"
