@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # run-isolated.sh PROGRAM [ARGS...]
 # Runs one test program with a fresh private runtime folder (named objects),
-# per-user config folder and program folder of its own, so that tests run in
-# parallel never meet in a shared folder, even a test that forgets to set
-# them. A test that sets its own values in code keeps them. The folders are
-# removed afterwards; the program's exit status, or the signal that ended it,
-# is passed on.
+# per-user config folder, program folder and temporary folder of its own, so
+# that tests run in parallel never meet in a shared folder, even a test that
+# forgets to set them. A test that sets its own values in code keeps them. The
+# folders are removed afterwards, with whatever temporary files the test left;
+# the program's exit status, or the signal that ended it, is passed on.
 set -u
 root=$(mktemp -d "${TMPDIR:-/tmp}/cfgp-test-XXXXXX") || exit 1
 chmod 0700 "$root"
-mkdir -m 0700 "$root/runtime" "$root/config" "$root/home" || exit 1
+mkdir -m 0700 "$root/runtime" "$root/config" "$root/home" "$root/tmp" || exit 1
 export XDG_RUNTIME_DIR="$root/runtime" XDG_CONFIG_HOME="$root/config" TARVO_HOME="$root/home"
+export TMPDIR="$root/tmp" TEST_TMPDIR="$root/tmp"
 trap 'rm -rf -- "$root"' EXIT
 
 "$@"
