@@ -1,7 +1,7 @@
 // The profile shared with other processes: another process's write is seen
 // and merged, concurrent writers lose nothing, and a writer killed at any
 // moment leaves a profile that reads.
-#include "Spawn.h"
+#include "ProcessRun.h"
 #include "StoreEnv.h"
 
 #include <base/Stores.h>

@@ -31,23 +31,23 @@ class DialogE2E : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_product.Ok()) << m_product.Error(); }
 
-    CRunResult Host(std::vector<std::string> args) {
+    SRunResult Host(std::vector<std::string> args) {
         args.insert(args.begin(), {"--home", m_product.Home()});
         return RunProgram(BuildProgram("cfgp-host"), args);
     }
-    CRunResult HostScript(const std::string& scriptPath, std::vector<std::string> args = {}) {
+    SRunResult HostScript(const std::string& scriptPath, std::vector<std::string> args = {}) {
         args.push_back("--script");
         args.push_back(scriptPath);
         return Host(args);
     }
-    CRunResult HostInline(const std::string& script, std::vector<std::string> args = {}) {
+    SRunResult HostInline(const std::string& script, std::vector<std::string> args = {}) {
         return HostScript(m_product.WriteFile("script.txt", script), args);
     }
     std::string Setting(const std::string& group, const std::string& a, const std::string& b = "") {
         std::vector<std::string> args = {"--home", m_product.Home(), group, "get", a};
         if (!b.empty())
             args.push_back(b);
-        CRunResult r = RunProgram(BuildProgram("tarvo-settings"), args);
+        SRunResult r = RunProgram(BuildProgram("tarvo-settings"), args);
         if (r.status != 0)
             return "<absent>";
         while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r'))
@@ -115,7 +115,7 @@ protected:
 const char* const kResultCancelled = "result 42011\n";
 
 TEST_F(DialogE2E, NullRecordAndMissingInitialisation) {
-    CRunResult r = Host({"--null-params"});
+    SRunResult r = Host({"--null-params"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "result 87\n");
     r = Host({"--null-params", "--no-init"});
@@ -131,7 +131,7 @@ TEST_F(DialogE2E, PageSetsFollowTheCallerFlags) {
         for (const std::string& label : ExpectedTree(flags))
             script += " \"" + label + "\"";
         script += "\ncancel\n";
-        CRunResult r = HostInline(script, {"--flags", std::to_string(flags)});
+        SRunResult r = HostInline(script, {"--flags", std::to_string(flags)});
         EXPECT_EQ(r.status, 0) << "flags " << flags << ": " << r.err;
         EXPECT_EQ(r.out, kResultCancelled) << "flags " << flags;
     }
@@ -155,7 +155,7 @@ TEST_F(DialogE2E, InitialPage) {
                  {0x1, 243, built.front()}, // Simple skin: not for caller 0x1
                  {0x3, 99999, built.front()}};
     for (const auto& c : cases) {
-        CRunResult r =
+        SRunResult r =
             HostInline("wait 1034\nexpect page " + std::to_string(c.shown) + "\ncancel\n",
                        {"--flags", std::to_string(c.flags), "--page", std::to_string(c.page)});
         EXPECT_EQ(r.status, 0) << "page " << c.page << ": " << r.err;
@@ -163,7 +163,7 @@ TEST_F(DialogE2E, InitialPage) {
 }
 
 TEST_F(DialogE2E, EmptyTreeStillOpensAndCloses) {
-    CRunResult r = HostInline("wait 1034\nexpect tree\nok\n", {"--flags", "0x10"});
+    SRunResult r = HostInline("wait 1034\nexpect tree\nok\n", {"--flags", "0x10"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "result 0\n");
     r = HostInline("wait 1034\ncancel\n", {"--flags", "0x10"});
@@ -172,7 +172,7 @@ TEST_F(DialogE2E, EmptyTreeStillOpensAndCloses) {
 
 TEST_F(DialogE2E, GeneralAllOnIsShownAndWrittenBack) {
     m_product.WriteProfile(GeneralProfile(1));
-    CRunResult r = HostScript(kScripts + "general_all_on.txt");
+    SRunResult r = HostScript(kScripts + "general_all_on.txt");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "result 0\n");
     EXPECT_EQ(Setting("profile", "UserInterface", "SplashTestMemory"), "1");
@@ -184,7 +184,7 @@ TEST_F(DialogE2E, GeneralAllOnIsShownAndWrittenBack) {
 
 TEST_F(DialogE2E, UncheckingCdRomChangesOnlyCheckCDRom) {
     m_product.WriteProfile(GeneralProfile(1));
-    CRunResult r = HostScript(kScripts + "general_uncheck_cdrom.txt");
+    SRunResult r = HostScript(kScripts + "general_uncheck_cdrom.txt");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "result 0\n");
     EXPECT_EQ(Setting("profile", "PELD", "CheckCDRom"), "0");
@@ -200,7 +200,7 @@ TEST_F(DialogE2E, UncheckingCdRomChangesOnlyCheckCDRom) {
 
 TEST_F(DialogE2E, GeneralAllOffCheckedOneByOne) {
     m_product.WriteProfile(GeneralProfile(0));
-    CRunResult r = HostScript(kScripts + "general_all_off.txt");
+    SRunResult r = HostScript(kScripts + "general_all_off.txt");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Setting("profile", "UserInterface", "SplashTestMemory"), "1");
     EXPECT_EQ(Setting("profile", "PELD", "CheckCDRom"), "1");
@@ -210,7 +210,7 @@ TEST_F(DialogE2E, GeneralAllOffCheckedOneByOne) {
 TEST_F(DialogE2E, CancelWritesNoSettingButStoresTheRectangle) {
     const std::string before = m_product.ReadProfile();
     ASSERT_EQ(UserList().find("CfgPRect"), std::string::npos);
-    CRunResult r = HostScript(kScripts + "dialog_cancel.txt");
+    SRunResult r = HostScript(kScripts + "dialog_cancel.txt");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, kResultCancelled);
     EXPECT_EQ(m_product.ReadProfile(), before);
@@ -230,7 +230,7 @@ TEST_F(DialogE2E, NextOpeningRestoresTheStoredRectangle) {
                          {"--home", m_product.Home(), "user", "set-binary", "CfgPRect", rect})
                   .status,
               0);
-    CRunResult r = HostInline("wait 1034\ncancel\n");
+    SRunResult r = HostInline("wait 1034\ncancel\n");
     ASSERT_EQ(r.status, 0) << r.err;
     // Opened at the stored place and size, closed unmoved: stored again as it was.
     std::string stored = Setting("user", "CfgPRect");
@@ -243,7 +243,7 @@ TEST_F(DialogE2E, HeldLockGives1460WithoutADialog) {
     CLockHolder holder;
     ASSERT_TRUE(holder.Lock());
     // No script: a dialog would wait for a person and the test would time out.
-    CRunResult r = Host({});
+    SRunResult r = Host({});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "result 1460\n");
     EXPECT_EQ(UserList().find("CfgPRect"), std::string::npos) << "a dialog was shown";
@@ -253,7 +253,7 @@ TEST_F(DialogE2E, ReportStorageFailureEndsTheCallWithoutADialog) {
     // Caller flag 0x2 loads the report settings through the storage library;
     // without it the call ends with the loader's code and shows nothing.
     std::filesystem::remove(m_product.Home() + "/libkivDbs.so");
-    CRunResult r = Host({"--flags", "0x2"});
+    SRunResult r = Host({"--flags", "0x2"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out, "result 0\n");
     EXPECT_NE(r.out, kResultCancelled);
@@ -265,7 +265,7 @@ TEST_F(DialogE2E, ReportStorageFailureEndsTheCallWithoutADialog) {
 }
 
 TEST_F(DialogE2E, HelpOpensTheShownPagesTopic) {
-    CRunResult r = HostScript(kScripts + "dialog_help.txt");
+    SRunResult r = HostScript(kScripts + "dialog_help.txt");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, kResultCancelled);
 }
@@ -273,7 +273,7 @@ TEST_F(DialogE2E, HelpOpensTheShownPagesTopic) {
 TEST_F(DialogE2E, FailedCheckNamesTheLineAndCancels) {
     m_product.WriteProfile(GeneralProfile(1));
     const std::string before = m_product.ReadProfile();
-    CRunResult r = HostScript(kScripts + "dialog_failing_check.txt");
+    SRunResult r = HostScript(kScripts + "dialog_failing_check.txt");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, kResultCancelled);
     EXPECT_NE(r.err.find("line 3: "), std::string::npos) << r.err;
@@ -282,7 +282,7 @@ TEST_F(DialogE2E, FailedCheckNamesTheLineAndCancels) {
 }
 
 TEST_F(DialogE2E, ScriptSyntaxErrorOpensNothing) {
-    CRunResult r = HostInline("wait 1034\nclick\n");
+    SRunResult r = HostInline("wait 1034\nclick\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("line 2: "), std::string::npos) << r.err;
@@ -290,7 +290,7 @@ TEST_F(DialogE2E, ScriptSyntaxErrorOpensNothing) {
 }
 
 TEST_F(DialogE2E, CommandLine) {
-    CRunResult r = RunProgram(BuildProgram("cfgp-host"), {"--help"});
+    SRunResult r = RunProgram(BuildProgram("cfgp-host"), {"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("usage: cfgp-host"), std::string::npos);
     for (std::vector<std::string> bad : {std::vector<std::string>{"--flags"},
@@ -307,7 +307,7 @@ TEST_F(DialogE2E, CommandLine) {
 
 TEST_F(DialogE2E, Screenshot) {
     const std::string png = m_product.Root() + "/dialog.png";
-    CRunResult r = HostInline("wait 1034\nexpect page 1071\nscreenshot \"" + png + "\"\ncancel\n",
+    SRunResult r = HostInline("wait 1034\nexpect page 1071\nscreenshot \"" + png + "\"\ncancel\n",
                               {"--flags", "0x3"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream in(png, std::ios::binary);

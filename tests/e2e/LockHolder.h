@@ -2,13 +2,13 @@
 // a test runs (the settings tests' holder program, driven over pipes).
 #pragma once
 
+#include <ChildProcess.h>
+
 #include <string>
-#include <sys/types.h>
 
 class CLockHolder {
 public:
     CLockHolder();
-    ~CLockHolder();
     CLockHolder(const CLockHolder&) = delete;
     CLockHolder& operator=(const CLockHolder&) = delete;
 
@@ -19,7 +19,5 @@ public:
 private:
     std::string Send(const std::string& command);
 
-    pid_t m_pid = -1;
-    int m_toChild = -1;
-    int m_fromChild = -1;
+    CChildProcess m_child;
 };

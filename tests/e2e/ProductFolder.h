@@ -4,8 +4,9 @@
 // test process points at them, so child processes inherit them too.
 #pragma once
 
+#include <ProcessRun.h>
+
 #include <string>
-#include <vector>
 
 class CProductFolder {
 public:
@@ -30,13 +31,5 @@ private:
     std::string m_root, m_home, m_config, m_runtime, m_error;
 };
 
-struct CRunResult {
-    int status = -1; // exit status; -1 when the child did not exit normally
-    std::string out;
-    std::string err;
-};
-
-// Runs a program (a path) with args, waits for it and collects its output.
-CRunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 // The programs of the build.
 std::string BuildProgram(const std::string& name);

@@ -16,20 +16,6 @@ namespace {
 QApplication* g_app = nullptr;
 }
 
-res::DialogItem Item(const std::string& cls, const std::string& text, int id, DWORD style, int x,
-                     int y, int cx, int cy) {
-    res::DialogItem item;
-    item.windowClass = cls;
-    item.text = text;
-    item.id = id;
-    item.style = style | WS_CHILD | WS_VISIBLE;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    return item;
-}
-
 res::DialogItem PushButton(const std::string& text, int id, int x, int y, bool bDefault) {
     return Item("Button", text, id, (bDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, x,
                 y, 50, 14);

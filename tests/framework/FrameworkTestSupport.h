@@ -12,12 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <DialogItem.h>
+
 #include <functional>
 #include <string>
 
-// A template item in dialog units; WS_CHILD | WS_VISIBLE are added.
-res::DialogItem Item(const std::string& cls, const std::string& text, int id, DWORD style, int x,
-                     int y, int cx, int cy);
 res::DialogItem PushButton(const std::string& text, int id, int x, int y, bool bDefault = false);
 
 // Writes the module to a fresh temporary file, loads it with LoadLibraryA and

@@ -35,20 +35,20 @@ protected:
         unsetenv("WIN32_MODULE_PATH");
     }
 
-    CRunResult Host(std::vector<std::string> args) {
+    SRunResult Host(std::vector<std::string> args) {
         args.insert(args.begin(), {"--home", m_product.Home()});
         return RunProgram(BuildProgram("cfgp-host"), args);
     }
     // Runs a script of tests/e2e; expects it to pass and return result.
     void Script(const std::string& name, const std::string& flags = "0x1",
                 const std::string& result = "result 0\n") {
-        CRunResult r = Host({"--flags", flags, "--script", kScripts + name});
+        SRunResult r = Host({"--flags", flags, "--script", kScripts + name});
         EXPECT_EQ(r.status, 0) << name << ": " << r.err;
         EXPECT_EQ(r.out, result) << name << ": " << r.err;
     }
     void Inline(const std::string& script, const std::string& flags = "0x1",
                 const std::string& result = "result 0\n") {
-        CRunResult r =
+        SRunResult r =
             Host({"--flags", flags, "--script", m_product.WriteFile("script.txt", script)});
         EXPECT_EQ(r.status, 0) << script << "\n" << r.err;
         EXPECT_EQ(r.out, result) << r.err;
@@ -56,7 +56,7 @@ protected:
     std::string Settings(const std::vector<std::string>& args) {
         std::vector<std::string> all = {"--home", m_product.Home()};
         all.insert(all.end(), args.begin(), args.end());
-        CRunResult r = RunProgram(BuildProgram("tarvo-settings"), all);
+        SRunResult r = RunProgram(BuildProgram("tarvo-settings"), all);
         if (r.status != 0)
             return "<absent>";
         while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r'))
@@ -226,7 +226,7 @@ TEST_F(PagesE2E, LoggingLevelIsClampedToTheSlider) {
 
 TEST_F(PagesE2E, AWrongTrackbarPositionFailsTheScript) {
     Profile("[Common]\nLoggingLevel=5\n");
-    CRunResult r = Host(
+    SRunResult r = Host(
         {"--flags", "0x4", "--script",
          m_product.WriteFile("script.txt", "wait 1034\npage 336\nexpect 1214 position 3\nok\n")});
     EXPECT_EQ(r.status, 1);

@@ -1,15 +1,15 @@
 // Runs the lock holder as a real second process and talks to it over pipes.
 #pragma once
 
+#include <ChildProcess.h>
+
 #include <string>
-#include <sys/types.h>
 
 class CHolderProcess {
 public:
-    // Starts the holder and waits for its first line ("ready").
+    // Starts the holder and waits for its first line ("ready"). Ending it
+    // (closing its input, which ends it, and reaping it) is the child's.
     CHolderProcess();
-    // Closes its stdin, which ends it, and reaps it.
-    ~CHolderProcess();
 
     CHolderProcess(const CHolderProcess&) = delete;
     CHolderProcess& operator=(const CHolderProcess&) = delete;
@@ -18,13 +18,9 @@ public:
     // Sends one command and returns the one-line answer (empty when it died).
     std::string Send(const std::string& command);
     // Kills it with SIGKILL and reaps it.
-    void Kill();
+    void Kill() { m_child.Kill(SIGKILL); }
 
 private:
-    std::string ReadLine();
-
-    pid_t m_pid = -1;
-    int m_toChild = -1;
-    int m_fromChild = -1;
+    CChildProcess m_child;
     std::string m_greeting;
 };

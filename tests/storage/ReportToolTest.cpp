@@ -2,7 +2,7 @@
 // the plug-in uses.
 #include "StorageFixture.h"
 
-#include <Spawn.h>
+#include <ProcessRun.h>
 
 #include <algorithm>
 #include <fstream>

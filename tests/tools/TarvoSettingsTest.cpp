@@ -1,5 +1,5 @@
 // tarvo-settings: what each command prints and its exit status.
-#include "Spawn.h"
+#include "ProcessRun.h"
 #include "StoreEnv.h"
 
 #include <base/kivBase.h>

@@ -1,6 +1,7 @@
-#include "Spawn.h"
+#include "ProcessRun.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,25 +9,34 @@
 
 extern char** environ;
 
-namespace {
+bool OpenPipe(int fds[2]) {
+    return pipe2(fds, O_CLOEXEC) == 0;
+}
 
-std::vector<char*> Argv(const std::string& program, const std::vector<std::string>& args) {
+pid_t SpawnRedirected(const std::string& program, const std::vector<std::string>& args, int in,
+                      int out, int err) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    return argv;
+    // dup2 clears close-on-exec on the child's copies only.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const int targets[3] = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+    const int sources[3] = {in, out, err};
+    for (int i = 0; i < 3; ++i) {
+        if (sources[i] >= 0)
+            posix_spawn_file_actions_adddup2(&actions, sources[i], targets[i]);
+    }
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
 }
 
-} // namespace
-
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& args) {
-    std::vector<char*> argv = Argv(program, args);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    return pid;
+    return SpawnRedirected(program, args, -1, -1, -1);
 }
 
 int WaitProgram(pid_t pid) {
@@ -42,21 +52,17 @@ SRunResult RunProgram(const std::string& program, const std::vector<std::string>
     SRunResult result;
     int out[2];
     int err[2];
-    if (pipe(out) != 0 || pipe(err) != 0)
+    if (!OpenPipe(out))
         return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
-    std::vector<char*> argv = Argv(program, args);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    if (!OpenPipe(err)) {
+        close(out[0]);
+        close(out[1]);
+        return result;
+    }
+    const pid_t pid = SpawnRedirected(program, args, -1, out[1], err[1]);
     close(out[1]);
     close(err[1]);
-    if (rc == 0) {
+    if (pid > 0) {
         pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
         std::string* sinks[2] = {&result.out, &result.err};
         int open = 2;
@@ -70,7 +76,7 @@ SRunResult RunProgram(const std::string& program, const std::vector<std::string>
                 if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
                     continue;
                 char buf[4096];
-                ssize_t n = read(fds[i].fd, buf, sizeof buf);
+                const ssize_t n = read(fds[i].fd, buf, sizeof buf);
                 if (n > 0) {
                     sinks[i]->append(buf, static_cast<size_t>(n));
                 } else if (n == 0 || errno != EINTR) {
