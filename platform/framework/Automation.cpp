@@ -21,6 +21,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -37,7 +38,10 @@ std::string Str(int v) {
 // True while the UI thread runs a step for a driver on another thread.
 thread_local bool t_bDriverStep = false;
 
-// Runs fn on the UI thread and waits for its result at most timeoutMs.
+// Runs fn on the UI thread and waits for its result at most timeoutMs. fn may
+// refer to the caller's frame, so a step that has not started when the wait
+// gives up is cancelled, and one that has started is waited for to its end:
+// the UI thread never runs a step whose caller has returned.
 template <typename T> CAutoValue<T> OnUi(std::function<CAutoValue<T>()> fn, int timeoutMs) {
     if (QCoreApplication::instance() == nullptr)
         return CAutoResult::Fail("there is no application object");
@@ -46,13 +50,21 @@ template <typename T> CAutoValue<T> OnUi(std::function<CAutoValue<T>()> fn, int 
     struct CState {
         std::mutex lock;
         std::condition_variable done;
+        bool started = false;
         bool finished = false;
+        bool cancelled = false;
         CAutoValue<T> result;
     };
     auto state = std::make_shared<CState>();
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [state, fn] {
+            {
+                std::lock_guard<std::mutex> g(state->lock);
+                if (state->cancelled)
+                    return;
+                state->started = true;
+            }
             t_bDriverStep = true;
             CAutoValue<T> r = fn();
             t_bDriverStep = false;
@@ -64,8 +76,14 @@ template <typename T> CAutoValue<T> OnUi(std::function<CAutoValue<T>()> fn, int 
         Qt::QueuedConnection);
     std::unique_lock<std::mutex> g(state->lock);
     if (!state->done.wait_for(g, std::chrono::milliseconds(timeoutMs),
-                              [&] { return state->finished; }))
-        return CAutoResult::Fail("the UI thread did not answer within " + Str(timeoutMs) + " ms");
+                              [&] { return state->finished; })) {
+        if (!state->started) {
+            state->cancelled = true;
+            return CAutoResult::Fail("the UI thread did not answer within " + Str(timeoutMs) +
+                                     " ms");
+        }
+        state->done.wait(g, [&] { return state->finished; });
+    }
     return state->result;
 }
 
@@ -222,7 +240,10 @@ CAutoResult CAutomation::WaitUntil(const std::function<bool()>& pred, const std:
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        CAutoValue<bool> r = OnUi<bool>([&pred] { return CAutoValue<bool>(pred()); }, timeout);
+        // A wait of 0 still asks the UI thread once; the answer itself may take
+        // as long as any other step.
+        CAutoValue<bool> r = OnUi<bool>([&pred] { return CAutoValue<bool>(pred()); },
+                                        std::max(timeout, m_nTimeoutMs));
         if (r && r.value)
             return CAutoResult::Ok();
         if (clock.elapsed() >= timeout)

@@ -2,6 +2,10 @@
 // and screenshots.
 #include "FrameworkTestSupport.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMetaObject>
+#include <QtCore/QThread>
+
 #include <fstream>
 
 namespace {
@@ -140,6 +144,30 @@ TEST_F(InteractionTest, MessageBoxIsFoundReadAndAnswered) {
     driver.Join();
     EXPECT_EQ(driver.Problems(), "");
     EXPECT_EQ(dlg.m_answer, IDNO);
+}
+
+// A wait of 0 ms still gets the UI thread's answer, however busy the UI thread
+// is, and never leaves behind a step that reads the driver's finished frame.
+TEST_F(InteractionTest, ZeroWaitGetsTheAnswerOfABusyUiThread) {
+    CInteractionDlg dlg;
+    CDriverHandle driver = RunDriver([](CAutomation& a) {
+        CHECK_STEP(a.WaitForDialog(400));
+        for (int i = 0; i < 5; ++i) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QThread::msleep(30); }, Qt::QueuedConnection);
+            int answers = 0;
+            CHECK_STEP(a.WaitUntil([&answers] { return ++answers == 1; }, "the first answer", 0));
+            EXPECT_EQ(answers, 1);
+            int calls = 0;
+            CAutoResult no = a.WaitUntil([&calls] { return ++calls < 0; }, "nothing", 0);
+            EXPECT_FALSE(no);
+            EXPECT_EQ(calls, 1);
+        }
+        CHECK_STEP(a.Click(IDCANCEL));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    driver.Join();
+    EXPECT_EQ(driver.Problems(), "");
 }
 
 TEST_F(InteractionTest, FileDialogGivesTheFullPathWithTheDefaultExtensionOrCancel) {
