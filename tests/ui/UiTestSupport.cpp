@@ -30,9 +30,12 @@ const char* const kHelpEnglish = "Test help.\n"
                                  "[1029] Memory test\n"
                                  "<p>The memory test at start.</p>\n";
 
+// Under the test's own temporary folder when it has one, so that the folders
+// go with it.
 std::string CUiProduct::TempDir() {
-    char pattern[] = "/tmp/cfgp-ui-XXXXXX";
-    char* dir = mkdtemp(pattern);
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/cfgp-ui-XXXXXX";
+    char* dir = mkdtemp(pattern.data());
     return dir ? std::string(dir) : std::string("/tmp");
 }
 
