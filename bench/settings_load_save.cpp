@@ -8,6 +8,7 @@
 // Each benchmark reports its floor and the ratio as counters.
 #include "CfgData.h"
 
+#include "BenchFolders.h"
 #include "profile_floor.h"
 
 #include <base/Stores.h>
@@ -33,25 +34,15 @@ constexpr int kProfileWrites = 27;
 constexpr int kUserWrites = 21;
 
 class CBenchStores {
+    // Made first, removed last: the stores live in it.
+    CBenchFolders m_folders{"settings"};
+
 public:
     CBenchStores() {
-        char pattern[] = "/tmp/cfgp-bench-XXXXXX";
-        m_root = mkdtemp(pattern);
-        for (const char* sub : {"home", "config", "runtime"}) {
-            fs::create_directory(m_root / sub);
-            chmod((m_root / sub).c_str(), 0700);
-        }
-        setenv("TARVO_HOME", (m_root / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
         basInitLibrary(1);
         Fill();
     }
-    ~CBenchStores() {
-        basFreeLibrary();
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
+    ~CBenchStores() { basFreeLibrary(); }
 
 private:
     // A profile of the size a product installation has: every key of the
@@ -79,8 +70,6 @@ private:
             }
         }
     }
-
-    fs::path m_root;
 };
 
 CBenchStores& Stores() {

@@ -5,6 +5,7 @@
 // back with the same statements, each write its own transaction. Both sides
 // write a changed ReportName each round, so no write is skipped. The counters
 // give the floor per round and the ratio.
+#include "BenchFolders.h"
 #include "CfgData.h"
 
 #include <base/kivBase.h>
@@ -33,16 +34,7 @@ double Seconds(Clock::duration d) {
 class CBenchStorage {
 public:
     CBenchStorage() {
-        char pattern[] = "/tmp/cfgp-bench-storage-XXXXXX";
-        m_root = mkdtemp(pattern);
-        for (const char* sub : {"home", "config", "runtime"}) {
-            fs::create_directory(m_root / sub);
-            chmod((m_root / sub).c_str(), 0700);
-        }
-        setenv("TARVO_HOME", (m_root / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
-        fs::create_symlink(CFGP_LIB_DIR "/libkivDbs.so", m_root / "home" / "libkivDbs.so");
+        fs::create_symlink(CFGP_LIB_DIR "/libkivDbs.so", m_folders.Home() / "libkivDbs.so");
         basInitLibrary(1);
         // A first save creates the database and the object with every property.
         const CFP_PARAMS params{CFP_FLAG_SIMPLE, nullptr, 0};
@@ -52,15 +44,11 @@ public:
         data.SaveReport();
         data.ReleaseReport();
     }
-    ~CBenchStorage() {
-        basFreeLibrary();
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
-    std::string DatabasePath() const { return (m_root / "home" / "Storage2.db").string(); }
+    ~CBenchStorage() { basFreeLibrary(); }
+    std::string DatabasePath() const { return (m_folders.Home() / "Storage2.db").string(); }
 
 private:
-    fs::path m_root;
+    CBenchFolders m_folders{"storage"};
 };
 
 // The same statements the module runs for one LoadReport and SaveReport, on a
