@@ -180,6 +180,18 @@ CDbsStorage::SObject* CDbsStorage::ObjectFromHandle(HANDLE object) const {
     return nullptr;
 }
 
+DWORD CDbsStorage::ObjectStatement(HANDLE object, EStatement statement, sqlite3_stmt*& prepared) {
+    const SObject* pObject = ObjectFromHandle(object);
+    if (pObject == nullptr) {
+        return ERROR_INVALID_HANDLE;
+    }
+    if (const DWORD dwPrepared = Statement(statement, prepared)) {
+        return dwPrepared;
+    }
+    sqlite3_bind_int64(prepared, 1, pObject->nId);
+    return ERROR_SUCCESS;
+}
+
 HANDLE CDbsStorage::HandleFor(long long id) {
     for (const auto& pObject : m_objects) {
         if (pObject->nId == id) {
@@ -255,16 +267,11 @@ DWORD CDbsStorage::GetProperty(HANDLE object, LPCSTR property, LPSTR buffer, DWO
         return ERROR_INVALID_PARAMETER;
     }
     std::lock_guard guard(m_mutex);
-    const SObject* pObject = ObjectFromHandle(object);
-    if (pObject == nullptr) {
-        return ERROR_INVALID_HANDLE;
-    }
     sqlite3_stmt* pStatement = nullptr;
-    if (const DWORD dwPrepared = Statement(kGetProperty, pStatement)) {
-        return dwPrepared;
+    if (const DWORD dwResult = ObjectStatement(object, kGetProperty, pStatement)) {
+        return dwResult;
     }
     CDbsQuery query(pStatement);
-    query.BindInt(1, pObject->nId);
     query.BindText(2, property);
     const int nResult = query.Step();
     LPCSTR pszValue = nullptr;
@@ -285,16 +292,11 @@ DWORD CDbsStorage::SetProperty(HANDLE object, LPCSTR property, LPCSTR text) {
         return ERROR_INVALID_PARAMETER;
     }
     std::lock_guard guard(m_mutex);
-    const SObject* pObject = ObjectFromHandle(object);
-    if (pObject == nullptr) {
-        return ERROR_INVALID_HANDLE;
-    }
     sqlite3_stmt* pStatement = nullptr;
-    if (const DWORD dwPrepared = Statement(kSetProperty, pStatement)) {
-        return dwPrepared;
+    if (const DWORD dwResult = ObjectStatement(object, kSetProperty, pStatement)) {
+        return dwResult;
     }
     CDbsQuery query(pStatement);
-    query.BindInt(1, pObject->nId);
     query.BindText(2, property);
     query.BindText(3, text);
     const int nResult = query.Step();
@@ -309,16 +311,11 @@ DWORD CDbsStorage::EnumProperties(HANDLE object, PFN_DBS_PROPERTY_CALLBACK callb
     std::vector<std::pair<std::string, std::string>> properties;
     {
         std::lock_guard guard(m_mutex);
-        const SObject* pObject = ObjectFromHandle(object);
-        if (pObject == nullptr) {
-            return ERROR_INVALID_HANDLE;
-        }
         sqlite3_stmt* pStatement = nullptr;
-        if (const DWORD dwPrepared = Statement(kEnumProperties, pStatement)) {
-            return dwPrepared;
+        if (const DWORD dwResult = ObjectStatement(object, kEnumProperties, pStatement)) {
+            return dwResult;
         }
         CDbsQuery query(pStatement);
-        query.BindInt(1, pObject->nId);
         int nResult = SQLITE_OK;
         while ((nResult = query.Step()) == SQLITE_ROW) {
             properties.emplace_back(query.ColumnText(0), query.ColumnText(1));

@@ -56,6 +56,9 @@ private:
     DWORD Statement(EStatement statement, sqlite3_stmt*& prepared);
     DWORD Failure(int result) const;
     SObject* ObjectFromHandle(HANDLE object) const;
+    // The statement for an object, with the object's ID bound as its first
+    // parameter; ERROR_INVALID_HANDLE for a handle that is not this storage's.
+    DWORD ObjectStatement(HANDLE object, EStatement statement, sqlite3_stmt*& prepared);
     HANDLE HandleFor(long long id);
     // Runs one statement without a result row; 0 or the code.
     DWORD RunSimple(EStatement statement);
