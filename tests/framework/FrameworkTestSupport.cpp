@@ -1,4 +1,5 @@
 #include "FrameworkTestSupport.h"
+#include "QtWait.h"
 
 #include <win32/Module.h>
 
@@ -80,13 +81,5 @@ void FrameworkTest::TearDown() {
 }
 
 bool FrameworkTest::WaitFor(const std::function<bool()>& pred, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
+    return WaitForCondition(pred, timeoutMs);
 }

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "QtWait.h"
 
 #include <DialogItem.h>
 
@@ -182,13 +183,5 @@ void UiTest::TearDown() {
 }
 
 bool UiTest::WaitFor(const std::function<bool()>& pred, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
+    return WaitForCondition(pred, timeoutMs);
 }
