@@ -16,14 +16,6 @@
 class CCfgData;
 class CCfgPage;
 
-#define CFP_IDD_CFGDLG 1034
-#define CFP_IDC_HELP 1026
-#define CFP_IDC_TREE 1023
-#define CFP_IDC_CAPTION 1126
-#define CFP_IDC_BAND 1160
-#define CFP_IDC_REMOVED 1027
-#define CFP_IDS_TITLE 20300
-#define CFP_IDI_DIALOG 101
 #define CFP_RECT_VALUE "CfgPRect"
 
 class CCfgDlg : public CTarvoDlg {

@@ -1,6 +1,6 @@
 #include "PageFactory.h"
 
-#include "PageConstants.h"
+#include <cfgp/CfgResource.h>
 
 #include <Chest.h>
 #include <Confirm.h>
@@ -21,16 +21,16 @@ void* DefaultPageAlloc(std::size_t size) {
 
 // One row per page class.
 const CFP_PAGE_CLASS kPageClasses[] = {
-    {CFP_IDD_GENERAL, &NewPage<CGeneral>},
-    {CFP_IDD_SIMPLESKIN, &NewPage<CSimpleSkin>}, // simple interface's skin
-    {CFP_IDD_CONFIRM, &NewPage<CConfirm>},       // confirmation questions
-    {CFP_IDD_SOUNDS, &NewPage<CSounds>},         // sounds and the sound applet
-    {CFP_IDD_ENHCD, &NewPage<CEnhcd>},           // enhanced interface
-    {CFP_IDD_CONNECTION, &NewPage<CConnection>}, // internet connection
-    {CFP_IDD_LOGDLG, &NewPage<CLogDlg>},         // logging level
-    {CFP_IDD_CHEST, &NewPage<CChest>},           // chest send size
-    {CFP_IDD_SMTP, &NewPage<CSMTP>},             // mail server
-    {CFP_IDD_TABPROXY, &NewPage<CTabProxy>},     // proxy; no row of the page table asks for it
+    {IDD_PAGE_GENERAL, &NewPage<CGeneral>},
+    {IDD_PAGE_SIMPLESKIN, &NewPage<CSimpleSkin>}, // simple interface's skin
+    {IDD_PAGE_CONFIRM, &NewPage<CConfirm>},       // confirmation questions
+    {IDD_PAGE_SOUNDS, &NewPage<CSounds>},         // sounds and the sound applet
+    {IDD_PAGE_ENHANCED, &NewPage<CEnhcd>},        // enhanced interface
+    {IDD_PAGE_CONNECTION, &NewPage<CConnection>}, // internet connection
+    {IDD_PAGE_LOGGING, &NewPage<CLogDlg>},        // logging level
+    {IDD_PAGE_CHEST, &NewPage<CChest>},           // chest send size
+    {IDD_PAGE_SMTP, &NewPage<CSMTP>},             // mail server
+    {IDD_PAGE_PROXY, &NewPage<CTabProxy>},        // proxy; no row of the page table asks for it
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 //
 // Adding a page class: include its header in PageFactory.cpp and add one row
 // to the table there,
-//     {CFP_IDD_CONFIRM, &NewPage<CConfirm>},
+//     {IDD_PAGE_CONFIRM, &NewPage<CConfirm>},
 // The class needs a constructor (CCfgData*, CWnd* pParent). A template without
 // a row is unknown to the factory, and its page is left out of the tree.
 #pragma once

@@ -8,7 +8,7 @@
 #define CFGP_LANG_RESOURCE_H
 
 // The configuration plug-in: its dialog and pages
-#include "../dialog/CfgResource.h"
+#include "../dialog/include/cfgp/CfgResource.h"
 // The UI library
 #include "../platform/ui/include/ui/UiResource.h"
 

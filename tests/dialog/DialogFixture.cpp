@@ -1,6 +1,7 @@
 #include "DialogFixture.h"
 
 #include <base/kivBase.h>
+#include <cfgp/CfgResource.h>
 #include <framework/ModuleState.h>
 #include <ui/kivUInt.h>
 
@@ -32,7 +33,7 @@ INT_PTR DialogFixture::RunDialog(const std::function<void(CAutomation&)>& driver
     CCfgDlg dlg(nInitialPage, m_pData.get(), nullptr);
     m_pDlg = &dlg;
     CDriverHandle h = RunDriver([&](CAutomation& am) {
-        ASSERT_TRUE(am.WaitForDialog(1034)) << "the dialog did not open";
+        ASSERT_TRUE(am.WaitForDialog(IDD_CONFIG)) << "the dialog did not open";
         driver(am);
     });
     const INT_PTR result = dlg.DoModal();
