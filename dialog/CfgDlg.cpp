@@ -1,7 +1,7 @@
 #include "CfgDlg.h"
 
 #include "CfgPage.h"
-#include "PageFactory.h"
+#include "PageRegistry.h"
 #include "PageTable.h"
 
 #include <CfgData.h>

@@ -5,7 +5,7 @@
 #include "LockHolder.h"
 
 #include <CfgPage.h>
-#include <PageFactory.h>
+#include <PageRegistry.h>
 #include <base/kivBase.h>
 #include <cfgp/CfgResource.h>
 #include <framework/Exceptions.h>

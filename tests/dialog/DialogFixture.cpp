@@ -1,5 +1,6 @@
 #include "DialogFixture.h"
 
+#include <PageClasses.h>
 #include <base/kivBase.h>
 #include <cfgp/CfgResource.h>
 #include <framework/ModuleState.h>
@@ -7,6 +8,7 @@
 
 void DialogFixture::SetUp() {
     ASSERT_TRUE(m_product.Ok()) << m_product.Error();
+    RegisterCfgPageClasses();
     ASSERT_EQ(basInitLibrary(1), 0u);
     ASSERT_EQ(usiInitLibrary(0), 0u);
     AfxSetResourceHandle(usiGetLang());

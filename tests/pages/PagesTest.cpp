@@ -4,7 +4,7 @@
 #include "LockHolder.h"
 #include "PagesFixture.h"
 
-#include <PageFactory.h>
+#include <PageRegistry.h>
 #include <cfgp/CfgResource.h>
 #include <framework/ListCtrl.h>
 #include <framework/Resources.h>

@@ -1,6 +1,4 @@
-#include "PageFactory.h"
-
-#include <cfgp/CfgResource.h>
+#include "PageClasses.h"
 
 #include <Chest.h>
 #include <Confirm.h>
@@ -8,16 +6,16 @@
 #include <Enhcd.h>
 #include <General.h>
 #include <LogDlg.h>
+#include <PageRegistry.h>
 #include <SMTP.h>
 #include <SimpleSkin.h>
 #include <Sounds.h>
 #include <TabProxy.h>
+#include <cfgp/CfgResource.h>
+
+#include <iterator>
 
 namespace {
-
-void* DefaultPageAlloc(std::size_t size) {
-    return ::operator new(size);
-}
 
 // One row per page class.
 const CFP_PAGE_CLASS kPageClasses[] = {
@@ -35,11 +33,6 @@ const CFP_PAGE_CLASS kPageClasses[] = {
 
 } // namespace
 
-PFN_PAGE_ALLOC g_pfnPageAlloc = &DefaultPageAlloc;
-
-PFN_NEW_PAGE FindPageClass(UINT nTemplateID) {
-    for (const CFP_PAGE_CLASS& c : kPageClasses)
-        if (c.nTemplateID == nTemplateID)
-            return c.pfnNew;
-    return nullptr;
+void RegisterCfgPageClasses() {
+    RegisterPageClasses(kPageClasses, std::size(kPageClasses));
 }
