@@ -5,6 +5,7 @@
 #include "PageTable.h"
 
 #include <CfgData.h>
+#include <SettingKeys.h>
 #include <base/kivBase.h>
 #include <cfgp/CfgResource.h>
 #include <framework/Exceptions.h>
@@ -187,7 +188,8 @@ void CCfgDlg::DestroyPage(CCfgPage* pPage) {
 void CCfgDlg::RestoreWindowRect() {
     BYTE stored[16] = {};
     bool bRestored = false;
-    if (basGetBinaryValue(HKEY_CURRENT_USER, CFP_RECT_VALUE, stored, sizeof stored) == 0) {
+    if (basGetBinaryValue(HKEY_CURRENT_USER, CfgKeys::UserWindowRect.pszName, stored,
+                          sizeof stored) == 0) {
         LONG v[4];
         for (int i = 0; i < 4; ++i)
             v[i] = static_cast<LONG>(static_cast<DWORD>(stored[4 * i]) |
@@ -217,7 +219,7 @@ void CCfgDlg::StoreWindowRect() {
         stored[4 * i + 2] = static_cast<BYTE>(u >> 16);
         stored[4 * i + 3] = static_cast<BYTE>(u >> 24);
     }
-    basStoreBinaryValue(HKEY_CURRENT_USER, CFP_RECT_VALUE, stored, sizeof stored);
+    basStoreBinaryValue(HKEY_CURRENT_USER, CfgKeys::UserWindowRect.pszName, stored, sizeof stored);
 }
 
 void CCfgDlg::CalcPageRect() {

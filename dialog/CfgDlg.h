@@ -2,7 +2,8 @@
 // the selected item on the right under a caption bar that repeats the item's
 // label and icon. It builds every page while it initialises, switches pages on
 // selection, opens the help topic of the page shown, keeps its layout when
-// resized, restores and stores its window rectangle ("CfgPRect"), and on OK
+// resized, restores and stores its window rectangle (the per-user value
+// CfgKeys::UserWindowRect, "CfgPRect"), and on OK
 // lets every page write its controls into the settings record.
 #pragma once
 
@@ -15,8 +16,6 @@
 
 class CCfgData;
 class CCfgPage;
-
-#define CFP_RECT_VALUE "CfgPRect"
 
 class CCfgDlg : public CTarvoDlg {
 public:

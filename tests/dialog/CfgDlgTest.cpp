@@ -6,6 +6,7 @@
 
 #include <CfgPage.h>
 #include <PageRegistry.h>
+#include <SettingKeys.h>
 #include <base/kivBase.h>
 #include <cfgp/CfgResource.h>
 #include <framework/Exceptions.h>
@@ -47,6 +48,8 @@ void* ThrowingAlloc(std::size_t) {
 }
 
 using CfgDlgTest = DialogFixture;
+
+const LPCSTR kRectValue = CfgKeys::UserWindowRect.pszName;
 
 // A page that only notes when OK asks it to write back; its window is never
 // made, so the tree item holds nothing but the object.
@@ -254,12 +257,12 @@ TEST_F(CfgDlgTest, StoredRectangleIsUsedOnlyWhenItHasAnArea) {
         {"upside down", true, {100, 680, 900, 80}, false},
     };
     for (const auto& c : cases) {
-        basDeleteValue(HKEY_CURRENT_USER, CFP_RECT_VALUE);
+        basDeleteValue(HKEY_CURRENT_USER, kRectValue);
         if (c.bStore) {
             BYTE bytes[16];
             for (int i = 0; i < 16; ++i)
                 bytes[i] = static_cast<BYTE>(static_cast<DWORD>(c.v[i / 4]) >> (8 * (i % 4)));
-            ASSERT_EQ(basStoreBinaryValue(HKEY_CURRENT_USER, CFP_RECT_VALUE, bytes, 16), 0u);
+            ASSERT_EQ(basStoreBinaryValue(HKEY_CURRENT_USER, kRectValue, bytes, 16), 0u);
         }
         QRect area;
         RunDialog([&](CAutomation& am) {
@@ -268,7 +271,7 @@ TEST_F(CfgDlgTest, StoredRectangleIsUsedOnlyWhenItHasAnArea) {
         });
         // What the dialog stored when it closed is where it stood.
         BYTE got[16] = {};
-        ASSERT_EQ(basGetBinaryValue(HKEY_CURRENT_USER, CFP_RECT_VALUE, got, 16), 0u) << c.what;
+        ASSERT_EQ(basGetBinaryValue(HKEY_CURRENT_USER, kRectValue, got, 16), 0u) << c.what;
         LONG r[4];
         for (int i = 0; i < 4; ++i)
             r[i] = static_cast<LONG>(got[4 * i] | got[4 * i + 1] << 8 | got[4 * i + 2] << 16 |
