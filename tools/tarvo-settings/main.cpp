@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     while (i < args.size() && args[i].starts_with("-")) {
         if (args[i] == "--help" || args[i] == "-h") {
             PrintUsage(stdout);
+            PrintKnownKeys(stdout);
             return kExitOk;
         }
         if (args[i] == "--home" && i + 1 < args.size()) {
