@@ -5,6 +5,7 @@
 #include <framework/ImageList.h>
 #include <framework/QtBridge.h>
 #include <framework/Wnd.h>
+#include <win32/MbcsText.h>
 #include <win32/ResourceModule.h>
 
 #include <QtCore/QAbstractTableModel>
@@ -20,7 +21,6 @@
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -39,15 +39,9 @@ QColor ToQColor(COLORREF cr) {
 }
 
 void CopyText(const std::string& text, LPSTR buf, int cap) {
-    if (buf == nullptr || cap <= 0) {
-        return;
+    if (cap > 0) {
+        mbcs::CopyCut(text, buf, static_cast<std::size_t>(cap));
     }
-    std::size_t n = std::min(static_cast<std::size_t>(cap) - 1, text.size());
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
-        --n;
-    }
-    std::memcpy(buf, text.data(), n);
-    buf[n] = '\0';
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <framework/ImageList.h>
 #include <framework/QtBridge.h>
 #include <framework/Wnd.h>
+#include <win32/MbcsText.h>
 #include <win32/ResourceModule.h>
 
 #include <QtGui/QFocusEvent>
@@ -14,7 +15,6 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -400,15 +400,7 @@ BOOL CTreeCtrlImpl::GetItem(TVITEM* pTv) const {
         return FALSE;
     }
     if ((pTv->mask & TVIF_TEXT) != 0 && pTv->pszText != nullptr && pTv->cchTextMax > 0) {
-        std::size_t cap = static_cast<std::size_t>(pTv->cchTextMax) - 1;
-        std::size_t n = std::min(cap, pItem->text.size());
-        // Never end inside a multi-byte character.
-        while (n > 0 && n < pItem->text.size() &&
-               (static_cast<unsigned char>(pItem->text[n]) & 0xC0) == 0x80) {
-            --n;
-        }
-        std::memcpy(pTv->pszText, pItem->text.data(), n);
-        pTv->pszText[n] = '\0';
+        mbcs::CopyCut(pItem->text, pTv->pszText, static_cast<std::size_t>(pTv->cchTextMax));
     }
     if ((pTv->mask & TVIF_IMAGE) != 0) {
         pTv->iImage = pItem->image;
