@@ -4,36 +4,21 @@
 #include "ScriptPages.h"
 
 #include <framework/Automation.h>
+#include <win32/NumberText.h>
 
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 bool ParseScriptNumber(const std::string& text, long long& value) {
-    const char* p = text.c_str();
-    bool negative = false;
-    if (*p == '-') {
-        negative = true;
-        ++p;
-    }
-    int base = 10;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-        base = 16;
-        p += 2;
-    }
-    if (*p == '\0')
+    numtext::SNumberRule rule;
+    rule.blanks = {};
+    rule.bPlus = false;
+    rule.bHex = true;
+    const numtext::SNumberText n = numtext::ReadNumber(text, rule);
+    if (!n.IsWhole(text))
         return false;
-    for (const char* q = p; *q; ++q)
-        if (!(base == 16 ? std::isxdigit(static_cast<unsigned char>(*q))
-                         : std::isdigit(static_cast<unsigned char>(*q))))
-            return false;
-    errno = 0;
-    const unsigned long long v = std::strtoull(p, nullptr, base);
-    if (errno == ERANGE || v > 0xFFFFFFFFull)
-        return false;
-    value = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    value =
+        n.bNegative ? -static_cast<long long>(n.magnitude) : static_cast<long long>(n.magnitude);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <framework/QtBridge.h>
 #include <framework/Wnd.h>
 #include <win32/MbcsText.h>
+#include <win32/NumberText.h>
 #include <win32/ResourceModule.h>
 
 #include <QtGui/QFocusEvent>
@@ -21,6 +22,9 @@
 namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
+
+// "#n" in an automation path: decimal digits alone.
+constexpr numtext::SNumberRule kIndexRule{{}, false, false, false};
 
 bool IsDialogKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
@@ -747,10 +751,12 @@ CTreeCtrlImpl::Item* CTreeCtrlImpl::FindPath(const std::string& path, std::strin
         int n = cur != nullptr ? cur->childCount() : m_pTree->topLevelItemCount();
         auto at = [&](int i) { return cur != nullptr ? cur->child(i) : m_pTree->topLevelItem(i); };
         QTreeWidgetItem* next = nullptr;
-        if (seg.size() > 1 && seg[0] == '#' &&
-            std::all_of(seg.begin() + 1, seg.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            int idx = std::stoi(seg.substr(1));
-            next = idx < n ? at(idx) : nullptr;
+        const std::string_view digits = std::string_view(seg).substr(seg.empty() ? 0 : 1);
+        const numtext::SNumberText index = numtext::ReadNumber(digits, kIndexRule);
+        if (seg.size() > 1 && seg[0] == '#' && index.IsWhole(digits)) {
+            next = index.magnitude < static_cast<unsigned>(n)
+                       ? at(static_cast<int>(index.magnitude))
+                       : nullptr;
         } else {
             for (int i = 0; i < n && next == nullptr; ++i) {
                 Item* it = Find(at(i));

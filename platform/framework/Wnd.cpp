@@ -8,6 +8,7 @@
 #include "ModalStack.h"
 
 #include <win32/Mbcs.h>
+#include <win32/NumberText.h>
 
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -43,37 +44,18 @@ RECT ToRect(const QRect& r) {
     return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-// Parses leading blanks, an optional sign and decimal digits.
+// Leading blanks, an optional sign and decimal digits, as the target system
+// reads a control's number: anything after the digits is ignored, but a value
+// outside the range of the type fails.
 UINT ParseInt(const std::string& text, BOOL* ok, BOOL bSigned) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        if (text[i] == '-' && !bSigned) {
-            if (ok)
-                *ok = FALSE;
-            return 0;
-        }
-        negative = text[i] == '-';
-        ++i;
-    }
-    unsigned long long value = 0;
-    bool digits = false;
-    bool overflow = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        digits = true;
-        value = value * 10 + static_cast<unsigned>(text[i] - '0');
-        if (value > 0xFFFFFFFFull)
-            overflow = true;
-    }
-    if (bSigned && value > (negative ? 0x80000000ull : 0x7FFFFFFFull))
-        overflow = true;
+    const numtext::SNumberText n = numtext::ReadNumber(text);
+    const bool bRefusedSign = n.bNegative && !bSigned;
+    const bool bOutOfRange =
+        n.bOverflow || (bSigned && n.magnitude > (n.bNegative ? 0x80000000u : 0x7FFFFFFFu));
+    const bool bGood = !bRefusedSign && n.bDigits && !bOutOfRange;
     if (ok)
-        *ok = digits && !overflow;
-    if (!digits || overflow)
-        return 0;
-    return negative ? static_cast<UINT>(-static_cast<long long>(value)) : static_cast<UINT>(value);
+        *ok = bGood ? TRUE : FALSE;
+    return bGood ? n.Wrapped() : 0;
 }
 
 } // namespace

@@ -176,6 +176,36 @@ TEST_F(ControlsCoreTest, EditsMaskPasswordsCutTextsAndTakeDigitsOnly) {
     EXPECT_FALSE(ok);
 }
 
+TEST_F(ControlsCoreTest, DlgItemIntTakesTheLeadingNumberWithinItsType) {
+    const struct {
+        const char* text;
+        BOOL bSigned;
+        UINT value;
+        BOOL ok;
+    } cases[] = {
+        {" \t42 KB", FALSE, 42, TRUE},
+        {"+7", FALSE, 7, TRUE},
+        {"-5", FALSE, 0, FALSE}, // a sign the type has not
+        {"-5", TRUE, static_cast<UINT>(-5), TRUE},
+        {"4294967295", FALSE, 0xFFFFFFFFu, TRUE},
+        {"4294967296", FALSE, 0, FALSE},
+        {"2147483647", TRUE, 0x7FFFFFFFu, TRUE},
+        {"2147483648", TRUE, 0, FALSE},
+        {"-2147483648", TRUE, 0x80000000u, TRUE},
+        {"-2147483649", TRUE, 0, FALSE},
+        {"99999999999999999999", FALSE, 0, FALSE},
+        {"- 5", TRUE, 0, FALSE},
+        {"", TRUE, 0, FALSE},
+    };
+    for (const auto& c : cases) {
+        m_dlg.SetDlgItemText(1011, c.text);
+        BOOL ok = 7;
+        EXPECT_EQ(m_dlg.GetDlgItemInt(1011, &ok, c.bSigned), c.value)
+            << '"' << c.text << "\" signed " << c.bSigned;
+        EXPECT_EQ(ok, c.ok) << '"' << c.text << "\" signed " << c.bSigned;
+    }
+}
+
 TEST_F(ControlsCoreTest, TrackbarClampsAndNotifiesOnlyUserMoves) {
     auto* slider = static_cast<CSliderCtrl*>(m_dlg.GetDlgItem(1214));
     EXPECT_EQ(slider->GetRangeMin(), 0);
