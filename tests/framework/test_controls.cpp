@@ -206,6 +206,30 @@ TEST_F(ControlsCoreTest, DlgItemIntTakesTheLeadingNumberWithinItsType) {
     }
 }
 
+TEST_F(ControlsCoreTest, ExpectationsNameWhatWasFound) {
+    m_dlg.SetDlgItemText(1001, "abc");
+    const struct {
+        const char* what;
+        CAutoResult result;
+        const char* error; // "" for success
+    } cases[] = {
+        {"checked", m_auto.ExpectChecked(1003), "control 1003: expected checked, found unchecked"},
+        {"unchecked", m_auto.ExpectChecked(1003, false), ""},
+        {"disabled", m_auto.ExpectEnabled(1001, false),
+         "control 1001: expected disabled, found enabled"},
+        {"hidden", m_auto.ExpectVisible(1002, false),
+         "control 1002: expected hidden, found visible"},
+        {"text", m_auto.ExpectText(1001, "x"), "control 1001: expected \"x\", found \"abc\""},
+        {"same text", m_auto.ExpectText(1001, "abc"), ""},
+        // A control that cannot be read fails as the reading does.
+        {"missing", m_auto.ExpectChecked(4242), "control 4242 not found in dialog 200"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.result.ok, *c.error == '\0') << c.what;
+        EXPECT_EQ(c.result.error, c.error) << c.what;
+    }
+}
+
 TEST_F(ControlsCoreTest, TrackbarClampsAndNotifiesOnlyUserMoves) {
     auto* slider = static_cast<CSliderCtrl*>(m_dlg.GetDlgItem(1214));
     EXPECT_EQ(slider->GetRangeMin(), 0);
