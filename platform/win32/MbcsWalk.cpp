@@ -95,7 +95,9 @@ std::size_t CopyCut(std::string_view text, char* buffer, std::size_t capacity) {
         return 0;
     }
     const std::size_t n = CutLength(text, capacity - 1);
-    std::memmove(buffer, text.data(), n);
+    if (n > 0) {
+        std::memmove(buffer, text.data(), n); // an empty view may have no data
+    }
     buffer[n] = '\0';
     return n;
 }
