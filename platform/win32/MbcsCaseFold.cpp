@@ -87,6 +87,12 @@ char32_t FoldChar(char32_t c) {
 void AppendFolded(std::string_view text, std::string& out) {
     out.reserve(out.size() + text.size());
     for (std::size_t pos = 0; pos < text.size();) {
+        const auto b = static_cast<unsigned char>(text[pos]);
+        if (b < 0x80) { // most names are ASCII: no decoding
+            out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
+            ++pos;
+            continue;
+        }
         std::size_t n = 0;
         const char32_t c = DecodeChar(text, pos, n);
         if (c >= 0x110000u) {

@@ -82,6 +82,9 @@ bool IsValid(std::string_view text) {
 }
 
 std::size_t CutLength(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return text.size(); // every character fits
+    }
     std::size_t used = 0;
     for (std::size_t n = CharLength(text, 0); n != 0 && used + n <= maxBytes;
          n = CharLength(text, used)) {

@@ -5,11 +5,12 @@
 namespace kivbase {
 
 namespace {
+// The blanks of IsProfileBlank, for the number reader.
 constexpr std::string_view kProfileBlanks = " \t\v\f\r";
 } // namespace
 
 bool IsProfileBlank(char c) {
-    return kProfileBlanks.find(c) != std::string_view::npos;
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
 }
 
 std::string_view TrimProfileBlanks(std::string_view text) {
