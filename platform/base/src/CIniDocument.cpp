@@ -1,7 +1,8 @@
 #include "CIniDocument.h"
 
-#include "NameFold.h"
 #include "ProfileText.h"
+
+#include <win32/MbcsText.h>
 
 #include <cstdio>
 #include <mutex>
@@ -78,7 +79,7 @@ CIniDocument::SLine CIniDocument::ClassifyLine(std::string text, EEnding ending)
         line.value = ProfileValueOf(std::string_view(t).substr(v));
     }
     if (line.kind == ELineKind::Section || line.kind == ELineKind::Key)
-        line.folded = FoldName(line.name);
+        line.folded = mbcs::Folded(line.name);
     return line;
 }
 
@@ -143,7 +144,7 @@ void CIniDocument::Reindex() {
 }
 
 const CIniDocument::SSection* CIniDocument::FindSection(std::string_view section) const {
-    auto it = m_sectionIndex.find(FoldName(section));
+    auto it = m_sectionIndex.find(mbcs::Folded(section));
     return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
 }
 
@@ -151,7 +152,7 @@ const std::string* CIniDocument::Find(std::string_view section, std::string_view
     const SSection* s = FindSection(section);
     if (!s)
         return nullptr;
-    auto it = s->keys.find(FoldName(key));
+    auto it = s->keys.find(mbcs::Folded(key));
     return it == s->keys.end() ? nullptr : &m_lines[it->second].value;
 }
 
@@ -175,7 +176,7 @@ void CIniDocument::InsertLine(size_t at, SLine line) {
 bool CIniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
     const SSection* s = FindSection(section);
     if (s) {
-        auto it = s->keys.find(FoldName(key));
+        auto it = s->keys.find(mbcs::Folded(key));
         if (it != s->keys.end()) {
             SLine& line = m_lines[it->second];
             if (std::string_view(line.text).substr(line.valueOffset) == value)
@@ -206,7 +207,7 @@ bool CIniDocument::Delete(std::string_view section, std::string_view key) {
     const SSection* s = FindSection(section);
     if (!s)
         return false;
-    std::string folded = FoldName(key);
+    std::string folded = mbcs::Folded(key);
     bool changed = false;
     for (size_t i = s->end; i-- > s->header + 1;) {
         if (m_lines[i].kind == ELineKind::Key && m_lines[i].folded == folded) {
@@ -220,7 +221,7 @@ bool CIniDocument::Delete(std::string_view section, std::string_view key) {
 }
 
 bool CIniDocument::DeleteSection(std::string_view section) {
-    std::string folded = FoldName(section);
+    std::string folded = mbcs::Folded(section);
     std::vector<SLine> kept;
     kept.reserve(m_lines.size());
     bool inside = false;

@@ -5,6 +5,7 @@
 
 #include <base/Stores.h>
 #include <base/kivBase.h>
+#include <win32/MbcsText.h>
 #include <win32/WinError.h>
 
 #include <cstring>
@@ -31,21 +32,6 @@ bool IsWritableName(std::string_view name, bool section) {
         return name.find(']') == std::string_view::npos;
     return name.find('=') == std::string_view::npos && name.front() != '[' && name.front() != ';' &&
            name.front() != '#';
-}
-
-// Copies text cut to capacity-1 bytes, never in the middle of a UTF-8
-// character, and terminates it. The length copied.
-DWORD CopyCut(std::string_view text, LPSTR buffer, DWORD capacity) {
-    size_t n = text.size();
-    if (n > capacity - 1) {
-        n = capacity - 1;
-        for (int back = 0;
-             back < 3 && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80; ++back)
-            --n;
-    }
-    std::memmove(buffer, text.data(), n); // the default may be the buffer itself
-    buffer[n] = '\0';
-    return static_cast<DWORD>(n);
 }
 
 // A list of names, each terminated, with one more terminator after the last;
@@ -87,9 +73,10 @@ extern "C" DWORD basGetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default
             length = CopyList(doc.KeyNames(section), buffer, capacity);
         } else {
             const std::string* value = doc.Find(section, key);
-            length = CopyCut(value ? std::string_view(*value)
-                                   : std::string_view(defaultText ? defaultText : ""),
-                             buffer, capacity);
+            // The default may be the buffer itself: the copy allows overlap.
+            length = static_cast<DWORD>(mbcs::CopyCut(
+                value ? std::string_view(*value) : std::string_view(defaultText ? defaultText : ""),
+                buffer, capacity));
         }
     });
     return length;
