@@ -67,7 +67,9 @@ int TrackCommand(CURL*, curl_infotype type, char* data, std::size_t size, void* 
         *command = ECommand::Rcpt;
     else if (std::strcmp(verb, "DATA") == 0)
         *command = ECommand::Data;
-    else if (*command != ECommand::Auth || std::strcmp(verb, "QUIT") == 0)
+    else if (std::strcmp(verb, "QUIT") == 0 || std::strcmp(verb, "RSET") == 0)
+        return 0; // sent after a failure: the failed command stays the one that counts
+    else if (*command != ECommand::Auth)
         *command = ECommand::Other; // the continuation lines of AUTH LOGIN stay AUTH
     return 0;
 }
