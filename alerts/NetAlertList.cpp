@@ -38,10 +38,12 @@ const char* FindChar(const char* p, const char* end, char c) {
 // first n bytes of keyword. The keywords are ASCII, so comparing the stored
 // text with that many bytes of the keyword ignores exactly ASCII case.
 bool KeywordBeginsWith(const char* keyword, const std::string& stored) {
-    if (stored.size() > std::strlen(keyword))
+    char head[sizeof kLoginKeyword];
+    if (stored.size() >= sizeof head || stored.size() > std::strlen(keyword))
         return false;
-    const std::string head(keyword, stored.size());
-    return lstrcmpiA(stored.c_str(), head.c_str()) == 0;
+    std::memcpy(head, keyword, stored.size());
+    head[stored.size()] = '\0';
+    return lstrcmpiA(stored.c_str(), head) == 0;
 }
 
 // -2 when no keyword matches.
