@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -91,11 +90,17 @@ extern "C" DWORD tskAddNetAlert(LPCSTR entry, HNETALERT* set) {
     const char* colon = FindChar(entry, ':');
     if (colon == nullptr)
         return NETALERT_E_BAD_ENTRY;
-    const std::string keyword(entry, colon);
     const char* value = colon + 1;
+    // No keyword is longer than the login's.
+    char keyword[sizeof "MAPIPROFILE"];
+    const std::size_t length = static_cast<std::size_t>(colon - entry);
+    if (length >= sizeof keyword)
+        return NETALERT_E_BAD_ENTRY;
+    std::memcpy(keyword, entry, length);
+    keyword[length] = '\0';
     const SKeyword* match = nullptr;
     for (const SKeyword& k : kKeywords) {
-        if (lstrcmpiA(keyword.c_str(), k.keyword) == 0)
+        if (lstrcmpiA(keyword, k.keyword) == 0)
             match = &k;
     }
     if (match == nullptr)

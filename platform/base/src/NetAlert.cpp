@@ -143,5 +143,7 @@ extern "C" DWORD basNetAlert(HNETALERT set, LPCSTR title, LPCSTR message, DWORD)
         return first;
     } catch (const std::bad_alloc&) {
         return ERROR_NOT_ENOUGH_MEMORY;
+    } catch (...) {
+        return ERROR_GEN_FAILURE;
     }
 }

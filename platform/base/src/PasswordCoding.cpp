@@ -19,6 +19,8 @@
 
 #include <array>
 #include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
 using namespace kivbase;
@@ -105,10 +107,20 @@ extern "C" DWORD basCodeStringPassword(LPSTR text) {
     const DWORD code = LoadPasswordKey(key);
     if (code != 0)
         return code;
-    for (std::size_t i = 0; i < length; ++i) {
-        const std::array<std::uint8_t, 256> map = PositionMap(key, i);
-        text[i] = static_cast<char>(map[static_cast<std::uint8_t>(text[i])]);
+    // Coded into a copy, so that a failure part way leaves the text as it was.
+    std::string coded(text, length);
+    try {
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::array<std::uint8_t, 256> map = PositionMap(key, i);
+            coded[i] = static_cast<char>(map[static_cast<std::uint8_t>(coded[i])]);
+        }
+    } catch (const std::bad_alloc&) {
+        explicit_bzero(key.data(), key.size());
+        explicit_bzero(coded.data(), coded.size());
+        return ERROR_NOT_ENOUGH_MEMORY;
     }
+    std::memcpy(text, coded.data(), length);
     explicit_bzero(key.data(), key.size());
+    explicit_bzero(coded.data(), coded.size());
     return 0;
 }
