@@ -99,6 +99,8 @@ TEST_F(NetAlertSmtp, RefusedLoginAndMissingLoginHaveTheirCodes) {
     AddAll({"SMTP:ops@example.com", "SMTP:boss@example.com"});
     UseLogin("scanner", "wrong");
     EXPECT_EQ(Send(), NETALERT_E_SMTP_LOGIN);
+    // Not tried again for the second recipient: a server may lock the account.
+    EXPECT_EQ(m_server.RefusedLogins(), 1);
     EXPECT_STREQ(Win32ErrorText(NETALERT_E_SMTP_LOGIN), "The mail server refused the login.");
     UseLogin("", "right"); // a password without a user name is no login
     EXPECT_EQ(Send(), NETALERT_E_SMTP_LOGIN_NEEDED);

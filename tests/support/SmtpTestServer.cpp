@@ -1,6 +1,7 @@
 #include "SmtpTestServer.h"
 
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
@@ -105,6 +106,11 @@ std::vector<SReceivedMail> CSmtpTestServer::Mails() const {
         mails.push_back(mail);
     }
     return mails;
+}
+
+int CSmtpTestServer::RefusedLogins() const {
+    std::string text;
+    return ReadFile(m_folder + "/refused-logins", text) ? std::atoi(text.c_str()) : 0;
 }
 
 void CSmtpTestServer::Stop() {

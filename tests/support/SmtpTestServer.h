@@ -38,6 +38,8 @@ public:
     int Port() const { return m_port; }
     // The mails accepted so far, in the order they came.
     std::vector<SReceivedMail> Mails() const;
+    // How many logins it refused so far.
+    int RefusedLogins() const;
     // Ends the server; the destructor does it too.
     void Stop();
 

@@ -12,7 +12,7 @@
 # --tls offers STARTTLS with that certificate; --refuse-recipient answers 550
 # to that one address. A mail file holds "from ADDRESS", one "to ADDRESS" per
 # recipient, "login USER" (empty without a login), a blank line and the mail
-# exactly as it came.
+# exactly as it came. The file refused-logins holds how many logins failed.
 import argparse
 import asyncio
 import logging
@@ -51,14 +51,21 @@ class Recorder:
 
 
 class Login:
-    def __init__(self, user, password):
+    def __init__(self, folder, user, password):
+        self.folder = folder
         self.user = user.encode()
         self.password = password.encode()
+        self.refused = 0
 
     def __call__(self, server, session, envelope, mechanism, auth_data):
         if (isinstance(auth_data, LoginPassword) and auth_data.login == self.user
                 and auth_data.password == self.password):
             return AuthResult(success=True, auth_data=auth_data.login)
+        self.refused += 1
+        path = os.path.join(self.folder, "refused-logins")
+        with open(path + ".part", "w") as f:
+            f.write("%d\n" % self.refused)
+        os.rename(path + ".part", path)
         return AuthResult(success=False, handled=False)
 
 
@@ -78,7 +85,7 @@ def main():
     options = {"hostname": "localhost"}
     if args.login is not None:
         user, _, password = args.login.partition(":")
-        options.update(authenticator=Login(user, password), auth_required=True,
+        options.update(authenticator=Login(args.folder, user, password), auth_required=True,
                        auth_require_tls=False)
     if args.tls is not None:
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)

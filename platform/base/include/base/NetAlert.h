@@ -23,10 +23,11 @@
 // a shell; it must finish within 30 s.
 //
 // Differences on purpose: a MAPI login entry is kept in the set but not used,
-// since the local mail submission program needs no login; a mail server that
-// cannot be reached is not asked again for the remaining SMTP recipients of
-// the same alert (they fail with the same code), so that a dead server costs
-// one time-out and not one per recipient.
+// since the local mail submission program needs no login; a mail failure that
+// every later SMTP recipient of the same alert would meet as well (the server
+// cannot be reached or does not answer, TLS, the login or the sender fails) is
+// not repeated: those recipients fail with the same code, so that a dead
+// server costs one time-out and a wrong password one refused login.
 #pragma once
 
 #include <win32/WinTypes.h>
