@@ -9,6 +9,7 @@
 // Codes are 32-bit, 0 for success.
 #pragma once
 
+#include <base/NetAlert.h>
 #include <win32/WinTypes.h>
 
 extern "C" {
@@ -61,6 +62,28 @@ FARPROC basGetProcAddress(HMODULE module, LPCSTR name);
 // decides instead: a comma-separated list of the codes that are true ("121",
 // "7,121"), or "none".
 BOOL basIsOS(DWORD code);
+
+// Password coding: codes a password text in place, or decodes its coded form;
+// the same call does both. The coded form has the length of the text and,
+// for every text in the system's code page (UTF-8), holds no NUL, ";", "&",
+// blank or line break, so that it can stand in a recipient list and a profile
+// value. The key is 32 random bytes made on first use in the program folder's
+// file "Password.key" (mode 0600, made atomically so that processes racing to
+// make it get the same key; a symbolic link there is refused), so a profile
+// copied to another program folder does not decode. 0, 87 for a null text, or
+// BAS_E_PASSWORD_KEY / BAS_E_PASSWORD_KEY_DAMAGED with the text unchanged.
+#define BAS_E_PASSWORD_KEY 0x2000A050u         // the key file cannot be made or read
+#define BAS_E_PASSWORD_KEY_DAMAGED 0x2000A051u // not a regular file of 32 bytes
+DWORD basCodeStringPassword(LPSTR text);
+
+// Sends an alert to every recipient of a set that the task library made
+// (NetAlert.h tells how each type is delivered). title is the alert's short
+// title (the mail's subject, the print job's title); message is its text;
+// flags is 0. Every recipient is tried in the order of the set. 0 when every
+// one was reached; else the code of the first failure: NETALERT_E_NO_RECIPIENT
+// for a null set or one without recipients, NETALERT_E_BAD_TEXT for a title
+// with a line break, 87 for a null message, or a code of NetAlert.h.
+DWORD basNetAlert(HNETALERT set, LPCSTR title, LPCSTR message, DWORD flags);
 
 // Common library: the program folder and the report folder, without a trailing
 // separator. The texts stay valid until basFreeLibrary.
