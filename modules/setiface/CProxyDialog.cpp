@@ -6,6 +6,7 @@
 #include <setiface/SetifaceIds.h>
 
 #include <framework/Messages.h>
+#include <ui/kivUInt.h>
 
 namespace {
 
@@ -63,7 +64,14 @@ SProxySettings CProxyDialog::FromControls() const {
 
 void CProxyDialog::OnOK() {
     EndTest();
-    SaveProxySettings(FromControls());
+    // A profile that cannot be written keeps the dialog open, so nothing
+    // typed is lost without a word.
+    if (const DWORD dwCode = SaveProxySettings(FromControls())) {
+        usiErrorMessage(USI_KIND_ERROR, dwCode, IDS_SETIFACE_PROXY_SAVE_FAILED, "", m_hWnd, -1);
+        if (CWnd* pTest = GetDlgItem(IDC_SETIFACE_PROXY_TEST))
+            pTest->EnableWindow(TRUE);
+        return;
+    }
     CTarvoDlg::OnOK();
 }
 

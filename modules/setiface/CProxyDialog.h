@@ -2,7 +2,8 @@
 // HTTP or SOCKS4 proxy at an address and port, with the rules of the proxy
 // page: the type, address and port are enabled only for a proxy given by
 // hand, the port is read from at most nine characters, and OK writes the
-// profile (CProxySettings) while Cancel writes nothing. Test tries the test
+// profile (CProxySettings) while Cancel writes nothing. A profile that cannot
+// be written is reported and keeps the dialog open. Test tries the test
 // address through the proxy as the dialog shows it (saved or not) on a thread
 // of its own, says in the result line that it is connecting and then what
 // happened, and keeps Test disabled meanwhile; closing the dialog ends a test

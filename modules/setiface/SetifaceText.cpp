@@ -47,6 +47,8 @@ const char* EnglishText(UINT nID) {
         return "Enter a port from 1 to 65535.";
     case IDS_SETIFACE_PROXY_BAD_TARGET:
         return "The test address \"%1\" is not an http or https address.";
+    case IDS_SETIFACE_PROXY_SAVE_FAILED:
+        return "The proxy settings could not be saved.";
     default:
         return "";
     }

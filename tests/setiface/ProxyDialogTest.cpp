@@ -15,6 +15,7 @@
 #include <win32/WinError.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -156,6 +157,30 @@ TEST_F(ProxyDialogTest, CancelWritesNothingAndAutomaticKeepsAddressAndPort) {
     EXPECT_EQ(Profile("ProxySettings"), "Autodetect");
     EXPECT_EQ(Profile("ProxyAddress"), "10.0.0.8");
     EXPECT_EQ(Profile("ProxyPort"), "8080");
+}
+
+TEST_F(ProxyDialogTest, AProfileThatCannotBeWrittenIsReportedAndTheDialogStays) {
+    WriteProxy("Autodetect", "proxy.example.com", "3128");
+    // Writers take a lock file beside the profile; a folder in its place
+    // makes every write fail, whoever runs the test.
+    const std::string lock = m_product.ProfilePath() + ".lock";
+    std::filesystem::remove(lock);
+    std::filesystem::create_directory(lock);
+    EXPECT_EQ(Run([](CAutomation& am) {
+                  EXPECT_TRUE(am.Click(IDC_SETIFACE_PROXY_MANUAL));
+                  EXPECT_TRUE(am.Click(IDOK));
+                  CAutoValue<std::string> error = am.WaitForMessageBox();
+                  ASSERT_TRUE(error) << error.error;
+                  EXPECT_EQ(error.value.rfind("The proxy settings could not be saved.", 0), 0u)
+                      << error.value;
+                  EXPECT_TRUE(am.AnswerMessageBox(IDOK));
+                  EXPECT_TRUE(am.WaitForDialog(IDD_SETIFACE_PROXY)) << "the dialog stays open";
+                  EXPECT_TRUE(am.ExpectChecked(IDC_SETIFACE_PROXY_MANUAL)) << "as typed";
+                  EXPECT_TRUE(am.Click(IDCANCEL));
+              }),
+              0u);
+    std::filesystem::remove(lock);
+    EXPECT_EQ(Profile("ProxySettings"), "Autodetect");
 }
 
 TEST_F(ProxyDialogTest, TestReachesTheTargetThroughAnHttpOrSocks4Proxy) {
