@@ -50,6 +50,14 @@ protected:
     CProductFolder m_product;
 };
 
+TEST_F(SetupStateTest, TheDemoFolderShipsAState) {
+    const SRead r = ReadThroughModule();
+    EXPECT_EQ(r.timeCode, 0u);
+    EXPECT_EQ(r.time, 1735689600u);
+    EXPECT_EQ(r.server, 5u);
+    EXPECT_EQ(r.installed, 5u);
+}
+
 TEST_F(SetupStateTest, AMissingFileGivesZero) {
     std::filesystem::remove(CSetupState::Path());
     const SRead r = ReadThroughModule();
@@ -103,6 +111,7 @@ TEST_F(SetupStateTest, BrokenValuesGiveZero) {
 }
 
 TEST_F(SetupStateTest, OutputPointersMayNotBeNull) {
+    WriteState("ServerVersion=5\n");
     CSetifaceModule module;
     auto getTime = module.Proc<PFN_SETIFACE_GET_LAST_CHECK_TIME>("setifaceGetLastCheckTime");
     auto getVersions = module.Proc<PFN_SETIFACE_GET_PART_VERSIONS>("setifaceGetPartVersions");
@@ -110,7 +119,7 @@ TEST_F(SetupStateTest, OutputPointersMayNotBeNull) {
     EXPECT_EQ(getTime(0, nullptr), ERROR_INVALID_PARAMETER);
     DWORD dwServer = 9;
     EXPECT_EQ(getVersions(0, 0, &dwServer, nullptr), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(dwServer, 0u) << "the output given is filled all the same";
+    EXPECT_EQ(dwServer, 5u) << "the output given is filled all the same";
 }
 
 TEST_F(SetupStateTest, WritingOneValueKeepsTheRestOfTheFile) {
