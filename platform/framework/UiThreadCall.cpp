@@ -76,6 +76,14 @@ DWORD AfxCallOnUiThread(std::function<void()> call) {
             } catch (...) {
                 failure = std::current_exception();
             }
+            // The callable goes while the caller still waits: its code may
+            // belong to a module the caller unloads once it has the answer.
+            std::function<void()> spent;
+            {
+                std::lock_guard<std::mutex> guard(state->lock);
+                spent = std::move(state->call);
+            }
+            spent = nullptr;
             std::lock_guard<std::mutex> guard(state->lock);
             state->failure = failure;
             state->finished = true;
@@ -85,14 +93,20 @@ DWORD AfxCallOnUiThread(std::function<void()> call) {
     dropGuard.reset();
     DWORD result = ERROR_CANCELLED;
     std::exception_ptr failure;
-    if (queued) {
+    std::function<void()> unused;
+    {
         std::unique_lock<std::mutex> guard(state->lock);
-        state->changed.wait(guard, [&] { return state->finished || state->abandoned; });
+        if (queued)
+            state->changed.wait(guard, [&] { return state->finished || state->abandoned; });
         if (state->finished) {
             result = 0;
             failure = state->failure;
+        } else if (!state->started) {
+            // Never to run: it goes here, not later on the UI thread.
+            unused = std::move(state->call);
         }
     }
+    unused = nullptr;
     Win32EndCancellableWait(cookie);
     if (failure)
         std::rethrow_exception(failure);

@@ -14,6 +14,11 @@
 // is running (its dialog is open) goes on to its end while nobody waits for it.
 // That is why the call must own what it uses: capture by value or by
 // std::shared_ptr, never references to the caller's stack.
+//
+// The callable is destroyed before the caller's wait ends (on the UI thread
+// when it ran, on the calling thread when it never will), so a module may be
+// unloaded once the call has returned 0. After ERROR_CANCELLED the call may
+// still be running: a module whose code it is must then stay loaded.
 #pragma once
 
 #include <win32/WinTypes.h>
