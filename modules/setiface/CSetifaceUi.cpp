@@ -10,6 +10,7 @@
 #include <win32/Module.h>
 #include <win32/WinError.h>
 
+#include <dlfcn.h>
 #include <memory>
 
 CSetifaceUi::CSetifaceUi() : m_context(AfxGetStaticModuleState()) {
@@ -43,6 +44,18 @@ WORD CSetifaceUi::ShownLanguage() {
     return CLanguagePackages::LanguageOfModule(szPath);
 }
 
+namespace {
+
+// A dialog whose caller was stopped may still be open when the caller unloads
+// the module; its code then stays loaded until the process ends.
+void KeepLoaded() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&KeepLoaded), &info) != 0 && info.dli_fname != nullptr)
+        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+} // namespace
+
 DWORD RunSetifaceDialog(std::function<DWORD()> dialog) {
     auto result = std::make_shared<DWORD>(ERROR_CANCELLED);
     auto body = [result, dialog = std::move(dialog)] {
@@ -65,6 +78,8 @@ DWORD RunSetifaceDialog(std::function<DWORD()> dialog) {
     };
     try {
         const DWORD code = AfxCallOnUiThread(body);
+        if (code == ERROR_CANCELLED)
+            KeepLoaded();
         return code != 0 ? code : *result;
     } catch (...) {
         return ERROR_GEN_FAILURE;

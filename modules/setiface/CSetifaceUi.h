@@ -33,5 +33,6 @@ private:
 // code dialog returns, the session's code when the libraries could not be
 // brought up, ERROR_CANCELLED when the calling thread was stopped first, 8
 // when memory ran out and ERROR_GEN_FAILURE for any other exception. Nothing
-// is thrown.
+// is thrown. After ERROR_CANCELLED the dialog may still be open, so the module
+// then stays loaded until the process ends, whoever frees it.
 DWORD RunSetifaceDialog(std::function<DWORD()> dialog);

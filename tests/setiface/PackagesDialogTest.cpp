@@ -1,6 +1,7 @@
 // The language-package dialog as the language page opens it: the procedure
 // called on a worker thread, the dialog on the UI thread, answered through
 // the automation as a person would.
+#include "QtWait.h"
 #include "SetifaceTestSupport.h"
 
 #include <setiface/SetifaceIds.h>
@@ -24,15 +25,18 @@ class PackagesDialogTest : public SetifaceTest {
 protected:
     // Calls setifaceChangePackages on a worker while driver answers the
     // dialog; the procedure's code and its count of changes.
+    // The worker loads the module, calls and frees it at once, as the
+    // language page's worker does.
     std::pair<DWORD, DWORD> Run(const std::function<void(CAutomation&)>& driver) {
-        CSetifaceModule module;
-        auto change = module.Proc<PFN_SETIFACE_CHANGE_PACKAGES>("setifaceChangePackages");
-        EXPECT_NE(change, nullptr);
-        if (change == nullptr)
-            return {0, 0};
         DWORD changes = 99;
         const DWORD code = CallWithDialog(
-            IDD_SETIFACE_PACKAGES, [&] { return change(nullptr, 0, 0, &changes); }, driver);
+            IDD_SETIFACE_PACKAGES,
+            [&]() -> DWORD {
+                CSetifaceModule module;
+                auto change = module.Proc<PFN_SETIFACE_CHANGE_PACKAGES>("setifaceChangePackages");
+                return change != nullptr ? change(nullptr, 0, 0, &changes) : 0xDEADBEEF;
+            },
+            driver);
         return {code, changes};
     }
     static void ExpectItems(CAutomation& am, int nID, const std::vector<std::string>& texts) {
@@ -173,6 +177,39 @@ TEST_F(PackagesDialogTest, StoppingTheWorkerBeforeTheDialogOpensEndsIt) {
     EXPECT_EQ(code.load(), ERROR_CANCELLED);
     QApplication::processEvents();
     // TearDown checks that no dialog came up after all.
+}
+
+// As the language page's worker does it: load the module, call, free it. The
+// UI thread stops the worker while the dialog is open; the worker ends (and
+// frees the module), and the dialog, whose code must stay loaded, goes on.
+TEST_F(PackagesDialogTest, StoppingTheWorkerWhileTheDialogIsOpenKeepsTheDialogWorking) {
+    std::atomic<DWORD> code{99};
+    std::atomic<HANDLE> hWorker{nullptr};
+    std::atomic<bool> driverDone{false};
+    CDriverHandle driver = RunDriver([&](CAutomation& am) {
+        ASSERT_TRUE(am.WaitForDialog(IDD_SETIFACE_PACKAGES));
+        EXPECT_TRUE(am.WaitUntil([&] { return basStopThread(hWorker.load()) == 0; },
+                                 "the worker stopped on the UI thread"));
+        EXPECT_EQ(code.load(), ERROR_CANCELLED);
+        EXPECT_TRUE(am.ClickListItem(IDC_SETIFACE_AVAILABLE, 0));
+        EXPECT_TRUE(am.Click(IDC_SETIFACE_INSTALL));
+        EXPECT_TRUE(am.ExpectText(IDC_SETIFACE_STATUS,
+                                  "Français has been installed. Choose it on the Language page."));
+        EXPECT_TRUE(am.Click(IDCANCEL));
+        EXPECT_TRUE(am.WaitForDialogClosed(IDD_SETIFACE_PACKAGES));
+        driverDone = true;
+    });
+    CWorkerThread worker([&] {
+        CSetifaceModule module;
+        auto change = module.Proc<PFN_SETIFACE_CHANGE_PACKAGES>("setifaceChangePackages");
+        DWORD n = 0;
+        code = change != nullptr ? change(nullptr, 0, 0, &n) : 0xDEADBEEF;
+    });
+    hWorker = worker.Release();
+    EXPECT_TRUE(WaitForCondition([&] { return driverDone.load(); }, 10000));
+    driver.Join();
+    EXPECT_EQ(driver.Problems(), "");
+    EXPECT_TRUE(fs::exists(Lang(1036) / "Lang.dll"));
 }
 
 } // namespace

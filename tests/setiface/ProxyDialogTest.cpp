@@ -36,14 +36,17 @@ void WriteProxy(const char* mode, const char* address, const char* port) {
 
 class ProxyDialogTest : public SetifaceTest {
 protected:
+    // The worker loads the module, calls and frees it at once, as the update
+    // details dialog's worker does.
     DWORD Run(const std::function<void(CAutomation&)>& driver) {
-        CSetifaceModule module;
-        auto show = module.Proc<PFN_SETIFACE_SET_PROXY_DIALOG>("setifaceSetProxyDialog");
-        EXPECT_NE(show, nullptr);
-        if (show == nullptr)
-            return 0xDEADBEEF;
         return CallWithDialog(
-            IDD_SETIFACE_PROXY, [&] { return show(nullptr, 0); }, driver);
+            IDD_SETIFACE_PROXY,
+            []() -> DWORD {
+                CSetifaceModule module;
+                auto show = module.Proc<PFN_SETIFACE_SET_PROXY_DIALOG>("setifaceSetProxyDialog");
+                return show != nullptr ? show(nullptr, 0) : 0xDEADBEEF;
+            },
+            driver);
     }
     static void ExpectManualEnabled(CAutomation& am, bool bEnabled) {
         for (int id : {IDC_SETIFACE_PROXY_HTTP, IDC_SETIFACE_PROXY_SOCKS4,
