@@ -14,6 +14,8 @@ namespace {
 const DWORD kListStyles = 0x20;
 // The ID column's share of the list's width.
 const int kIdColumnPercent = 25;
+// Posted to the dialog itself to size the columns.
+const UINT kSizeColumns = WM_APP + 0x50;
 
 } // namespace
 
@@ -22,6 +24,7 @@ ON_BN_CLICKED(IDC_SETIFACE_INSTALL, &CPackagesDialog::OnInstall)
 ON_BN_CLICKED(IDC_SETIFACE_REMOVE, &CPackagesDialog::OnRemove)
 ON_NOTIFY(LVN_ITEMCHANGED, IDC_SETIFACE_INSTALLED, &CPackagesDialog::OnSelectionChanged)
 ON_NOTIFY(LVN_ITEMCHANGED, IDC_SETIFACE_AVAILABLE, &CPackagesDialog::OnSelectionChanged)
+ON_MESSAGE(kSizeColumns, &CPackagesDialog::OnSizeColumns)
 END_MESSAGE_MAP()
 
 CPackagesDialog::CPackagesDialog(CWnd* pParentWnd, WORD wShown)
@@ -39,15 +42,25 @@ BOOL CPackagesDialog::OnInitDialog() {
     const std::string id = SetifaceText(IDS_SETIFACE_COLUMN_ID);
     for (CListCtrl* pList : {&m_listInstalled, &m_listAvailable}) {
         usiExtendedStyles(pList->GetSafeHwnd(), kListStyles);
+        pList->InsertColumn(0, language.c_str(), LVCFMT_LEFT);
+        pList->InsertColumn(1, id.c_str(), LVCFMT_LEFT);
+    }
+    Fill(0, 0);
+    // The lists have their final size once the dialog is shown.
+    PostMessage(kSizeColumns);
+    return TRUE;
+}
+
+LRESULT CPackagesDialog::OnSizeColumns(WPARAM, LPARAM) {
+    for (CListCtrl* pList : {&m_listInstalled, &m_listAvailable}) {
         RECT rc{};
         pList->GetClientRect(&rc);
         const int nWidth = rc.right - rc.left;
         const int nIdWidth = nWidth * kIdColumnPercent / 100;
-        pList->InsertColumn(0, language.c_str(), LVCFMT_LEFT, nWidth - nIdWidth);
-        pList->InsertColumn(1, id.c_str(), LVCFMT_LEFT, nIdWidth);
+        pList->SetColumnWidth(0, nWidth - nIdWidth);
+        pList->SetColumnWidth(1, nIdWidth);
     }
-    Fill(0, 0);
-    return TRUE;
+    return 0;
 }
 
 void CPackagesDialog::Fill(WORD wSelectInstalled, WORD wSelectAvailable) {

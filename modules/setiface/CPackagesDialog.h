@@ -26,6 +26,7 @@ protected:
     afx_msg void OnInstall();
     afx_msg void OnRemove();
     afx_msg void OnSelectionChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnSizeColumns(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
