@@ -11,5 +11,9 @@
 #include "../dialog/include/cfgp/CfgResource.h"
 // The UI library
 #include "../platform/ui/include/ui/UiResource.h"
+// The base library
+#include "../platform/base/include/base/BaseStringIds.h"
+// The setup interface
+#include "../modules/setiface/include/setiface/SetifaceIds.h"
 
 #endif

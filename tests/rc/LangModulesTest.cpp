@@ -280,10 +280,13 @@ TEST_P(LangModules, StringsAndIconArePresent) {
     EXPECT_EQ(be32(20), 32u);
 }
 
-// The module the build put into the demo folder is what the script says.
+// The module the build put into the demo folder, installed or as a package
+// of the setup interface, is what the script says.
 TEST_P(LangModules, BuiltModuleMatchesTheScript) {
-    std::string path =
-        std::string(CFGP_DEMO_DIR) + "/Lang/" + std::to_string(GetParam()) + "/Lang.dll";
+    const std::string id = std::to_string(GetParam());
+    std::string path = std::string(CFGP_DEMO_DIR) + "/Lang/" + id + "/Lang.dll";
+    if (!std::ifstream(path))
+        path = std::string(CFGP_DEMO_DIR) + "/Setup/Packages/" + id + "/Lang.dll";
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path;
     std::stringstream s;

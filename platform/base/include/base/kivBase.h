@@ -90,3 +90,35 @@ DWORD basNetAlert(HNETALERT set, LPCSTR title, LPCSTR message, DWORD flags);
 LPCSTR fsGetTarvoProgramPath();
 LPCSTR fsGetTarvoReportPath();
 }
+
+// Worker threads, time texts and the product's web addresses.
+extern "C" {
+
+// Stops a worker thread: cancels what it waits for on other threads (a dialog
+// that the UI thread shows for it, see framework/UiThreadCall.h), waits for
+// it to end and closes the handle. 0, or ERROR_INVALID_HANDLE for a handle
+// that is not a thread's.
+DWORD basStopThread(HANDLE thread);
+
+// A time (seconds since 1970-01-01 UTC; 0 stands for no time at all) as text:
+// the date and time in the local time zone and the user's locale (LC_TIME),
+// or for 0 the language module's word for "never" (string IDS_BAS_NEVER of
+// the interface language, see base/BaseStringIds.h). flags: 0. Cut at a
+// character boundary when it does not fit (ERROR_INSUFFICIENT_BUFFER).
+DWORD basTime2String(LPSTR buffer, DWORD capacity, DWORD time, DWORD flags);
+
+// The product's home page: the profile's UserInterface / HomePage, by default
+// "https://www.example.com/". An address that does not fit gives an empty
+// text and ERROR_INSUFFICIENT_BUFFER.
+#define BAS_HOME_PAGE_SECTION "UserInterface"
+#define BAS_HOME_PAGE_KEY "HomePage"
+#define BAS_HOME_PAGE_DEFAULT "https://www.example.com/"
+DWORD basGetHomePage(LPSTR buffer, DWORD capacity);
+// The page address joined to the home page by the rules of URI references
+// (RFC 3986): a full address stays itself, one starting with "/" replaces the
+// home page's path, "x.html" its last segment, "?q" its query; "." and ".."
+// are resolved. ERROR_INVALID_PARAMETER (and an empty text) when the page
+// address is not a full address and the home page is not one either;
+// ERROR_INSUFFICIENT_BUFFER (and an empty text) when the result does not fit.
+DWORD basCreateURL(LPCSTR homePage, LPCSTR page, LPSTR buffer, DWORD capacity);
+}
