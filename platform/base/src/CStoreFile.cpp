@@ -86,7 +86,8 @@ bool WriteAll(int fd, const std::string& text) {
 
 bool CStoreFile::SIdentity::operator==(const SIdentity& o) const {
     return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
-           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+           ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
 }
 
 CStoreFile& CStoreFile::ForPath(const std::string& path) {
@@ -126,6 +127,7 @@ DWORD CStoreFile::RefreshLocked() {
         id.ino = s.st_ino;
         id.size = s.st_size;
         id.mtime = s.st_mtim;
+        id.ctime = s.st_ctim;
         return id;
     };
     if (m_loaded && identityOf(st) == m_identity)
@@ -226,11 +228,17 @@ DWORD CStoreFile::ReplaceLocked(const std::string& text) {
         fsync(dir);
         close(dir);
     }
+    // The rename changed the file's change time; record what readers will see.
+    if (stat(m_path.c_str(), &st) != 0) {
+        m_loaded = false;
+        return 0;
+    }
     m_identity.exists = true;
     m_identity.dev = st.st_dev;
     m_identity.ino = st.st_ino;
     m_identity.size = st.st_size;
     m_identity.mtime = st.st_mtim;
+    m_identity.ctime = st.st_ctim;
     m_loaded = true;
     return 0;
 }

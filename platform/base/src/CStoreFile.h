@@ -2,7 +2,8 @@
 // processes.
 //
 // Reads are served from one parse of the file and parse it again only when it
-// changed on disk (inode, size or modification time to the nanosecond), so a
+// changed on disk (inode, size, modification and change times to the
+// nanosecond), so a
 // write by another process is seen by the next read. While a watch on the
 // folder reports no event for the file, not even that is looked at. A write takes an exclusive
 // lock on "<file>.lock" (flock: other processes and other threads of this one
@@ -51,6 +52,7 @@ private:
         ino_t ino = 0;
         off_t size = 0;
         timespec mtime{};
+        timespec ctime{};
         bool operator==(const SIdentity& o) const;
     };
 

@@ -86,10 +86,12 @@ extern "C" DWORD basGetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default
         } else if (!key) {
             length = CopyList(doc.KeyNames(section), buffer, capacity);
         } else {
-            const std::string* value = doc.Find(section, key);
-            length = CopyCut(value ? std::string_view(*value)
-                                   : std::string_view(defaultText ? defaultText : ""),
-                             buffer, capacity);
+            std::optional<std::string_view> value = doc.Find(section, key);
+            // A default comes back without trailing blanks, as the target
+            // system gives it.
+            length =
+                CopyCut(value ? *value : TrimTrailingProfileBlanks(defaultText ? defaultText : ""),
+                        buffer, capacity);
         }
     });
     return length;
@@ -100,7 +102,7 @@ extern "C" INT basGetProfileInt(LPCSTR section, LPCSTR key, INT defaultValue) {
         return defaultValue;
     INT result = defaultValue;
     Profile().Read([&](const CIniDocument& doc) {
-        if (const std::string* value = doc.Find(section, key))
+        if (std::optional<std::string_view> value = doc.Find(section, key))
             result = ParseProfileNumber(*value);
     });
     return result;
@@ -130,8 +132,8 @@ std::string basGetProfileFilePath() {
 DWORD basListProfile(std::vector<SProfileEntry>& entries) {
     entries.clear();
     return Profile().Read([&](const CIniDocument& doc) {
-        doc.ForEachKey([&](const std::string& s, const std::string& k, const std::string& v) {
-            entries.push_back(SProfileEntry{s, k, v});
+        doc.ForEachKey([&](std::string_view s, std::string_view k, std::string_view v) {
+            entries.push_back(SProfileEntry{std::string(s), std::string(k), std::string(v)});
         });
     });
 }
@@ -141,7 +143,7 @@ DWORD basGetProfileValue(LPCSTR section, LPCSTR key, std::string& value) {
         return ERROR_INVALID_PARAMETER;
     bool found = false;
     DWORD code = Profile().Read([&](const CIniDocument& doc) {
-        if (const std::string* v = doc.Find(section, key)) {
+        if (std::optional<std::string_view> v = doc.Find(section, key)) {
             value = *v;
             found = true;
         }

@@ -110,7 +110,7 @@ DWORD basGetUserValue(LPCSTR name, SUserValue& value) {
         return ERROR_INVALID_PARAMETER;
     DWORD result = ERROR_FILE_NOT_FOUND;
     DWORD code = UserStore().Read([&](const CIniDocument& doc) {
-        if (const std::string* text = doc.Find(kSection, name)) {
+        if (std::optional<std::string_view> text = doc.Find(kSection, name)) {
             value.name = name;
             result = ParseTyped(*text, value) ? 0 : ERROR_INVALID_DATA;
         }
@@ -144,7 +144,7 @@ extern "C" DWORD basDeleteValue(HKEY root, LPCSTR name) {
     // Nothing to delete needs no lock, and no folder for the lock file.
     bool present = false;
     if (DWORD code = UserStore().Read(
-            [&](const CIniDocument& doc) { present = doc.Find(kSection, name) != nullptr; }))
+            [&](const CIniDocument& doc) { present = doc.Find(kSection, name).has_value(); }))
         return code == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : code;
     if (!present)
         return ERROR_FILE_NOT_FOUND;
@@ -191,7 +191,8 @@ DWORD basListUserValues(std::vector<SUserValue>& values) {
         for (const std::string& name : doc.KeyNames(kSection)) {
             SUserValue v;
             v.name = name;
-            if (const std::string* text = doc.Find(kSection, name); text && ParseTyped(*text, v))
+            if (std::optional<std::string_view> text = doc.Find(kSection, name);
+                text && ParseTyped(*text, v))
                 values.push_back(std::move(v));
         }
     });
