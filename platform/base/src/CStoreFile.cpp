@@ -2,10 +2,15 @@
 
 #include <win32/WinError.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <new>
+#include <shared_mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,6 +87,28 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// The batch of the process: its depth, and a gate that writers pass shared
+// and the end of a level passes alone, so that no write slips past a commit.
+struct SBatch {
+    std::shared_mutex gate;
+    int depth = 0;
+};
+
+SBatch& Batch() {
+    static SBatch* batch = new SBatch;
+    return *batch;
+}
+
+struct SRegistry {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<CStoreFile>> files;
+};
+
+SRegistry& Registry() {
+    static SRegistry* registry = new SRegistry;
+    return *registry;
+}
+
 } // namespace
 
 bool CStoreFile::SIdentity::operator==(const SIdentity& o) const {
@@ -90,27 +117,45 @@ bool CStoreFile::SIdentity::operator==(const SIdentity& o) const {
            ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
 }
 
-CStoreFile& CStoreFile::ForPath(const std::string& path) {
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<CStoreFile>> files;
-    std::lock_guard<std::mutex> guard(mutex);
-    auto& slot = files[path];
+CStoreFile& CStoreFile::ForPath(const std::string& path, EStoreKind kind) {
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    auto& slot = registry.files[path];
     if (!slot)
-        slot.reset(new CStoreFile(path));
+        slot.reset(new CStoreFile(path, kind));
     return *slot;
 }
 
-CStoreFile::CStoreFile(std::string path)
-    : m_path(std::move(path)), m_watch(FolderOf(m_path), m_path.substr(m_path.rfind('/') + 1)) {}
+CStoreFile::CStoreFile(std::string path, EStoreKind kind)
+    : m_path(std::move(path)), m_kind(kind),
+      m_watch(FolderOf(m_path), m_path.substr(m_path.rfind('/') + 1)) {}
+
+void CStoreFile::ReplayLocked() {
+    m_doc = m_disk;
+    m_keptChange = false;
+    for (const SKept& kept : m_kept) {
+        bool changed = false;
+        if (kept.change(m_doc, changed) == 0)
+            m_keptChange = m_keptChange || changed;
+    }
+}
 
 DWORD CStoreFile::RefreshLocked() {
     if (!m_watch.MayHaveChanged() && m_loaded)
         return 0;
+    auto setDisk = [this](CIniDocument doc) {
+        if (m_kept.empty()) {
+            m_doc = std::move(doc);
+        } else {
+            m_disk = std::move(doc);
+            ReplayLocked();
+        }
+    };
     struct stat st;
     if (stat(m_path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             if (!m_loaded || m_identity.exists)
-                m_doc = CIniDocument();
+                setDisk(CIniDocument());
             m_identity = SIdentity();
             m_loaded = true;
             return 0;
@@ -137,6 +182,8 @@ DWORD CStoreFile::RefreshLocked() {
     m_loaded = false;
     if (!S_ISREG(st.st_mode))
         return ERROR_ACCESS_DENIED;
+    if (static_cast<unsigned long long>(st.st_size) > CIniDocument::kMaxText)
+        return ERROR_NOT_ENOUGH_MEMORY;
     int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return LastErrno();
@@ -166,21 +213,70 @@ DWORD CStoreFile::RefreshLocked() {
     close(fd);
     if (code)
         return code;
-    m_doc = CIniDocument::Parse(text, m_path);
+    setDisk(CIniDocument::Parse(text, m_path));
     m_identity = identityOf(st);
     m_loaded = true;
     return 0;
 }
 
-DWORD CStoreFile::Read(const std::function<void(const CIniDocument&)>& fn) {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    DWORD code = RefreshLocked();
-    fn(m_doc);
-    return code;
+template <typename F> DWORD CStoreFile::Guarded(F&& f) {
+    // Out of memory, the text in memory may be half made: it is read again next
+    // time, and the failure goes on to the caller, who reports it (a reader that
+    // took a default instead could save the default over the real value).
+    try {
+        return f();
+    } catch (...) {
+        m_doc = CIniDocument();
+        m_loaded = false;
+        throw;
+    }
 }
 
-DWORD CStoreFile::Update(const std::function<DWORD(CIniDocument&, bool&)>& fn, bool createFolder) {
+DWORD CStoreFile::Read(const std::function<void(const CIniDocument&)>& fn) {
     std::lock_guard<std::mutex> guard(m_mutex);
+    return Guarded([&] {
+        DWORD code = RefreshLocked();
+        fn(m_doc);
+        return code;
+    });
+}
+
+DWORD CStoreFile::ReadStored(const std::function<void(const CIniDocument&)>& fn) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return Guarded([&] {
+        DWORD code = RefreshLocked();
+        fn(m_kept.empty() || code != 0 ? m_doc : m_disk);
+        return code;
+    });
+}
+
+DWORD CStoreFile::Update(const FChange& fn, bool createFolder) {
+    SBatch& batch = Batch();
+    std::shared_lock<std::shared_mutex> gate(batch.gate);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return Guarded([&] {
+        if (batch.depth == 0)
+            return WriteLocked(fn, createFolder);
+        if (DWORD code = RefreshLocked())
+            return code;
+        if (m_kept.empty()) {
+            m_disk = m_doc;
+            m_keptChange = false;
+        }
+        bool changed = false;
+        DWORD code = fn(m_doc, changed);
+        if (code == 0) {
+            m_kept.push_back(SKept{fn, batch.depth});
+            m_keptChange = m_keptChange || changed;
+            m_keptCreateFolder = m_keptCreateFolder || createFolder;
+        } else if (m_kept.empty()) {
+            m_disk = CIniDocument();
+        }
+        return code;
+    });
+}
+
+DWORD CStoreFile::WriteLocked(const FChange& fn, bool createFolder) {
     if (createFolder) {
         if (DWORD code = MakeFolders(FolderOf(m_path)))
             return code;
@@ -191,8 +287,8 @@ DWORD CStoreFile::Update(const std::function<DWORD(CIniDocument&, bool&)>& fn, b
     // Never write over a file that could not be read: that would lose it.
     if (DWORD code = RefreshLocked())
         return code;
-    bool changed = false;
-    DWORD code = fn(m_doc, changed);
+    bool changed = fn ? false : m_keptChange;
+    DWORD code = fn ? fn(m_doc, changed) : 0;
     if (code == 0 && changed)
         code = ReplaceLocked(m_doc.Serialize());
     if (code != 0)
@@ -212,7 +308,7 @@ DWORD CStoreFile::ReplaceLocked(const std::string& text) {
     if (fd < 0)
         return LastErrno();
     DWORD code = 0;
-    if (!WriteAll(fd, text) || fchmod(fd, mode) != 0 || fsync(fd) != 0 || fstat(fd, &st) != 0)
+    if (!WriteAll(fd, text) || fchmod(fd, mode) != 0 || fsync(fd) != 0)
         code = LastErrno();
     if (close(fd) != 0 && code == 0)
         code = LastErrno();
@@ -241,6 +337,91 @@ DWORD CStoreFile::ReplaceLocked(const std::string& text) {
     m_identity.ctime = st.st_ctim;
     m_loaded = true;
     return 0;
+}
+
+DWORD CStoreFile::CommitLocked() {
+    if (m_kept.empty())
+        return 0;
+    DWORD code = 0;
+    try {
+        code = WriteLocked(nullptr, m_keptCreateFolder);
+    } catch (const std::bad_alloc&) {
+        code = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    m_kept.clear();
+    m_disk = CIniDocument();
+    m_keptChange = false;
+    m_keptCreateFolder = false;
+    if (code != 0) {
+        // What was kept is gone; the next read shows the disk again.
+        m_doc = CIniDocument();
+        m_loaded = false;
+    }
+    return code;
+}
+
+void CStoreFile::EndLevelLocked(int level, bool merge) {
+    if (merge) {
+        for (SKept& kept : m_kept)
+            if (kept.level == level)
+                kept.level = level - 1;
+        return;
+    }
+    const size_t before = m_kept.size();
+    std::erase_if(m_kept, [level](const SKept& kept) { return kept.level >= level; });
+    if (m_kept.size() == before)
+        return;
+    try {
+        if (m_kept.empty()) {
+            m_doc = std::move(m_disk);
+            m_disk = CIniDocument();
+            m_keptChange = false;
+            m_keptCreateFolder = false;
+        } else {
+            ReplayLocked();
+        }
+    } catch (const std::bad_alloc&) {
+        m_doc = CIniDocument();
+        m_loaded = false;
+    }
+}
+
+void CStoreFile::BeginBatch() {
+    SBatch& batch = Batch();
+    std::unique_lock<std::shared_mutex> gate(batch.gate);
+    ++batch.depth;
+}
+
+DWORD CStoreFile::EndBatch(bool commit, DWORD results[2]) {
+    results[0] = results[1] = 0;
+    SBatch& batch = Batch();
+    std::unique_lock<std::shared_mutex> gate(batch.gate);
+    if (batch.depth == 0)
+        return ERROR_INVALID_HANDLE;
+    const int level = batch.depth--;
+    std::vector<CStoreFile*> files;
+    {
+        SRegistry& registry = Registry();
+        std::lock_guard<std::mutex> guard(registry.mutex);
+        for (auto& [path, file] : registry.files)
+            files.push_back(file.get());
+    }
+    // The profile first, as a Save writes it first.
+    std::stable_sort(files.begin(), files.end(), [](const CStoreFile* a, const CStoreFile* b) {
+        return a->m_kind < b->m_kind;
+    });
+    for (CStoreFile* file : files) {
+        std::lock_guard<std::mutex> guard(file->m_mutex);
+        if (commit && level == 1) {
+            DWORD code = file->CommitLocked();
+            DWORD& result = results[static_cast<int>(file->m_kind)];
+            if (result == 0)
+                result = code;
+        } else {
+            file->EndLevelLocked(level, commit);
+        }
+    }
+    return results[0] ? results[0] : results[1];
 }
 
 } // namespace kivbase

@@ -15,7 +15,7 @@ using namespace kivbase;
 namespace {
 
 CStoreFile& Profile() {
-    return CStoreFile::ForPath(ProfilePath());
+    return CStoreFile::ForPath(ProfilePath(), EStoreKind::Profile);
 }
 
 bool HasLineBreak(std::string_view text) {
@@ -108,21 +108,74 @@ extern "C" INT basGetProfileInt(LPCSTR section, LPCSTR key, INT defaultValue) {
     return result;
 }
 
-extern "C" DWORD basWriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text) {
+namespace {
+
+// The checks every profile write passes: 0 or ERROR_INVALID_PARAMETER.
+DWORD CheckWrite(LPCSTR section, LPCSTR key, LPCSTR text) {
     if (!section || !IsWritableName(section, true) || (key && !IsWritableName(key, false)))
         return ERROR_INVALID_PARAMETER;
     // A line break would start a line of its own choosing in the file.
     if (text && HasLineBreak(text))
         return ERROR_INVALID_PARAMETER;
-    return Profile().Update([&](CIniDocument& doc, bool& changed) -> DWORD {
-        if (!key)
-            changed = doc.DeleteSection(section);
-        else if (!text)
-            changed = doc.Delete(section, key);
+    return 0;
+}
+
+// One write as a change that owns its texts, so that a batch can keep it:
+// deletes the section without a key, the key without a text. With a
+// condition, only when the key's value is then the expected one (no expected
+// text: the key is absent).
+CStoreFile::FChange WriteChange(LPCSTR section, LPCSTR key, LPCSTR text, bool conditional,
+                                LPCSTR expected) {
+    std::string s = section;
+    std::optional<std::string> k = key ? std::optional<std::string>(key) : std::nullopt;
+    std::optional<std::string> t = text ? std::optional<std::string>(text) : std::nullopt;
+    std::optional<std::string> e = expected ? std::optional<std::string>(expected) : std::nullopt;
+    return [s, k, t, conditional, e](CIniDocument& doc, bool& changed) -> DWORD {
+        if (conditional && k) {
+            std::optional<std::string_view> now = doc.Find(s, *k);
+            if (now.has_value() != e.has_value() || (now && *now != *e))
+                return 0; // somebody else's value since: it stays
+        }
+        if (!k)
+            changed = doc.DeleteSection(s);
+        else if (!t)
+            changed = doc.Delete(s, *k);
         else
-            changed = doc.Set(section, key, text);
+            changed = doc.Set(s, *k, *t);
         return 0;
+    };
+}
+
+} // namespace
+
+extern "C" DWORD basWriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text) {
+    if (DWORD code = CheckWrite(section, key, text))
+        return code;
+    return Profile().Update(WriteChange(section, key, text, false, nullptr));
+}
+
+extern "C" DWORD basWriteProfileStringIfA(LPCSTR section, LPCSTR key, LPCSTR expected,
+                                          LPCSTR text) {
+    if (!key)
+        return ERROR_INVALID_PARAMETER;
+    if (DWORD code = CheckWrite(section, key, text))
+        return code;
+    return Profile().Update(WriteChange(section, key, text, true, expected));
+}
+
+extern "C" DWORD basGetStoredProfileStringA(LPCSTR section, LPCSTR key, LPSTR buffer,
+                                            DWORD capacity) {
+    if (!section || !key || !buffer || capacity == 0)
+        return ERROR_INVALID_PARAMETER;
+    bool found = false;
+    DWORD code = Profile().ReadStored([&](const CIniDocument& doc) {
+        std::optional<std::string_view> value = doc.Find(section, key);
+        found = value.has_value();
+        CopyCut(value.value_or(std::string_view()), buffer, capacity);
     });
+    if (code)
+        return code;
+    return found ? 0 : ERROR_FILE_NOT_FOUND;
 }
 
 std::string basGetProfileFilePath() {
@@ -156,8 +209,9 @@ DWORD basGetProfileValue(LPCSTR section, LPCSTR key, std::string& value) {
 DWORD basDeleteProfileKey(LPCSTR section, LPCSTR key) {
     if (!section || !key)
         return ERROR_INVALID_PARAMETER;
-    return Profile().Update([&](CIniDocument& doc, bool& changed) -> DWORD {
-        changed = doc.Delete(section, key);
+    return Profile().Update([s = std::string(section),
+                             k = std::string(key)](CIniDocument& doc, bool& changed) -> DWORD {
+        changed = doc.Delete(s, k);
         return changed ? 0 : ERROR_FILE_NOT_FOUND;
     });
 }
