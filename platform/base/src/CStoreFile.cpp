@@ -44,14 +44,80 @@ DWORD MakeFolders(const std::string& folder) {
     return 0;
 }
 
-// Holds an exclusive flock on a lock file beside the store for its lifetime.
+// The file a write of path goes to: path itself, or, when path is a symbolic
+// link, the file at the end of its links. Every link on the way must belong
+// to root, to the writer or to the owner of that file; a dangling link gives
+// ERROR_PATH_NOT_FOUND.
+DWORD ResolveTarget(const std::string& path, std::string& target) {
+    target = path;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return 0;
+    std::vector<uid_t> owners;
+    std::string at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        if (lstat(at.c_str(), &st) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : LastErrno();
+        if (!S_ISLNK(st.st_mode))
+            break;
+        owners.push_back(st.st_uid);
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+        ssize_t n = readlink(at.c_str(), link.data(), link.size());
+        if (n < 0)
+            return LastErrno();
+        link.resize(static_cast<size_t>(n));
+        at = !link.empty() && link[0] == '/' ? link : FolderOf(at) + "/" + link;
+    }
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : LastErrno();
+    target = real;
+    free(real);
+    if (stat(target.c_str(), &st) != 0)
+        return LastErrno();
+    const uid_t writer = geteuid();
+    for (uid_t owner : owners) {
+        if (owner != 0 && owner != writer && owner != st.st_uid)
+            return ERROR_ACCESS_DENIED;
+    }
+    return 0;
+}
+
+// Holds an exclusive flock on the lock file of a store for its lifetime. A new
+// lock file takes the store's mode (read and write bits) and group; one this
+// process owns is brought in line with them.
 class CLockFile {
 public:
-    explicit CLockFile(const std::string& path) {
-        m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    CLockFile(const std::string& path, const struct stat* store) {
+        const mode_t mode = store ? (store->st_mode & 0666) : 0600;
+        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        bool created = true;
+        m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0600);
+        if (m_fd < 0 && errno == EEXIST) {
+            created = false;
+            // flock needs no particular access: whichever the file grants.
+            for (int access : {O_RDWR, O_RDONLY, O_WRONLY}) {
+                m_fd = open(path.c_str(), access | kFlags);
+                if (m_fd >= 0 || errno != EACCES)
+                    break;
+            }
+        }
         if (m_fd < 0) {
-            m_code = errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : LastErrno();
+            m_code = errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                     : errno == ELOOP                    ? ERROR_ACCESS_DENIED
+                                                         : LastErrno();
             return;
+        }
+        struct stat st;
+        if (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            m_code = ERROR_ACCESS_DENIED;
+            return;
+        }
+        if (store && (created || st.st_uid == geteuid())) {
+            if (st.st_gid != store->st_gid)
+                (void)!fchown(m_fd, static_cast<uid_t>(-1), store->st_gid);
+            if ((st.st_mode & 07777) != mode)
+                fchmod(m_fd, mode);
         }
         while (flock(m_fd, LOCK_EX) != 0) {
             if (errno != EINTR) {
@@ -141,7 +207,9 @@ void CStoreFile::ReplayLocked() {
 }
 
 DWORD CStoreFile::RefreshLocked() {
-    if (!m_watch.MayHaveChanged() && m_loaded)
+    // A link's target may change where the watch does not look.
+    const bool maybe = m_watch.MayHaveChanged();
+    if (!maybe && !m_link && m_loaded)
         return 0;
     auto setDisk = [this](CIniDocument doc) {
         if (m_kept.empty()) {
@@ -152,7 +220,11 @@ DWORD CStoreFile::RefreshLocked() {
         }
     };
     struct stat st;
-    if (stat(m_path.c_str(), &st) != 0) {
+    int rc = lstat(m_path.c_str(), &st);
+    m_link = rc == 0 && S_ISLNK(st.st_mode);
+    if (m_link)
+        rc = stat(m_path.c_str(), &st);
+    if (rc != 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             if (!m_loaded || m_identity.exists)
                 setDisk(CIniDocument());
@@ -281,7 +353,12 @@ DWORD CStoreFile::WriteLocked(const FChange& fn, bool createFolder) {
         if (DWORD code = MakeFolders(FolderOf(m_path)))
             return code;
     }
-    CLockFile lock(m_path + ".lock");
+    std::string target;
+    if (DWORD code = ResolveTarget(m_path, target))
+        return code;
+    struct stat st;
+    const bool exists = stat(target.c_str(), &st) == 0;
+    CLockFile lock(target + ".lock", exists ? &st : nullptr);
     if (DWORD code = lock.Code())
         return code;
     // Never write over a file that could not be read: that would lose it.
@@ -290,52 +367,73 @@ DWORD CStoreFile::WriteLocked(const FChange& fn, bool createFolder) {
     bool changed = fn ? false : m_keptChange;
     DWORD code = fn ? fn(m_doc, changed) : 0;
     if (code == 0 && changed)
-        code = ReplaceLocked(m_doc.Serialize());
+        code = ReplaceLocked(target, m_doc.Serialize());
     if (code != 0)
         m_loaded = false; // the text in memory may be ahead of the disk
     return code;
 }
 
-DWORD CStoreFile::ReplaceLocked(const std::string& text) {
-    std::string temp = m_path + ".tmp";
+DWORD CStoreFile::ReplaceLocked(const std::string& target, const std::string& text) {
+    struct stat old;
+    const bool exists = stat(target.c_str(), &old) == 0;
     mode_t mode = 0600;
-    struct stat st;
-    if (stat(m_path.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
+    if (exists) {
+        // Whoever may not write the file, or nobody at all (the read-only
+        // attribute of the target system), does not get it replaced.
+        if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0)
+            return ERROR_ACCESS_DENIED;
+        if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return errno == EROFS ? ERROR_WRITE_PROTECT : ERROR_ACCESS_DENIED;
+        mode = old.st_mode & 07777;
+    }
+    const std::string temp = target + ".tmp";
     if (unlink(temp.c_str()) != 0 && errno != ENOENT)
         return LastErrno();
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return LastErrno();
     DWORD code = 0;
-    if (!WriteAll(fd, text) || fchmod(fd, mode) != 0 || fsync(fd) != 0)
+    if (!WriteAll(fd, text))
+        code = LastErrno();
+    if (code == 0 && exists) {
+        // Root gives the file back to its owner; anybody else keeps its group
+        // when they may, and may not write at all when a changed group would
+        // give its members other rights than before.
+        bool kept = geteuid() == 0 && fchown(fd, old.st_uid, old.st_gid) == 0;
+        struct stat now;
+        if (!kept && fstat(fd, &now) == 0 && now.st_gid != old.st_gid &&
+            fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && ((mode >> 3) & 7) != (mode & 7))
+            code = ERROR_ACCESS_DENIED;
+    }
+    if (code == 0 && (fchmod(fd, mode) != 0 || fsync(fd) != 0))
         code = LastErrno();
     if (close(fd) != 0 && code == 0)
         code = LastErrno();
-    if (code == 0 && rename(temp.c_str(), m_path.c_str()) != 0)
+    if (code == 0 && rename(temp.c_str(), target.c_str()) != 0)
         code = LastErrno();
     if (code != 0) {
         unlink(temp.c_str());
         return code;
     }
     // Make the rename itself durable.
-    int dir = open(FolderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);
     }
     // The rename changed the file's change time; record what readers will see.
-    if (stat(m_path.c_str(), &st) != 0) {
+    struct stat st;
+    if (stat(m_path.c_str(), &st) == 0) {
+        m_identity.exists = true;
+        m_identity.dev = st.st_dev;
+        m_identity.ino = st.st_ino;
+        m_identity.size = st.st_size;
+        m_identity.mtime = st.st_mtim;
+        m_identity.ctime = st.st_ctim;
+        m_loaded = true;
+    } else {
         m_loaded = false;
-        return 0;
     }
-    m_identity.exists = true;
-    m_identity.dev = st.st_dev;
-    m_identity.ino = st.st_ino;
-    m_identity.size = st.st_size;
-    m_identity.mtime = st.st_mtim;
-    m_identity.ctime = st.st_ctim;
-    m_loaded = true;
     return 0;
 }
 

@@ -5,16 +5,32 @@
 // changed on disk (inode, size, modification and change times to the
 // nanosecond), so a write by another process is seen by the next read. While a
 // watch on the folder reports no event for the file, not even that is looked
-// at.
+// at (unless the store is a symbolic link, whose target may change elsewhere).
 //
-// A write takes an exclusive lock on "<file>.lock" (flock: other processes and
-// other threads of this one wait), re-reads what is on disk at that moment,
-// applies its change to it and replaces the file atomically: a temporary file
-// "<file>.tmp" in the same folder, written, flushed to disk, given the old
-// file's mode (0600 for a new file), then renamed over the file. Only the lock
-// holder ever writes the temporary file, so one left behind by a killed writer
-// is simply replaced by the next. A crash at any moment leaves the old or the
-// new file, never a mix.
+// A write takes an exclusive lock on the lock file beside the file (flock:
+// other processes and other threads of this one wait), re-reads what is on
+// disk at that moment, applies its change to it and replaces the file
+// atomically: a temporary file beside it, written, flushed to disk, given the
+// old file's mode, group (and owner, for root), then renamed over the file.
+// Only the lock holder ever writes the temporary file, so one left behind by a
+// killed writer is simply replaced by the next. A crash at any moment leaves
+// the old or the new file, never a mix.
+//
+// Files of a program folder that several users share:
+//  - a file that the writer may not write, or whose mode lets nobody write it
+//    (the target system's read-only attribute; root too), is refused with
+//    ERROR_ACCESS_DENIED and left as it is;
+//  - a replace that cannot keep the file's group, where the group's rights
+//    differ from everybody's, is refused the same way, so that no write locks
+//    the group out;
+//  - the lock file is created with the file's mode and group, so that whoever
+//    may write the file may take the lock; it is opened without following a
+//    symbolic link (a link, or anything but a plain file, is refused);
+//  - a file that is a symbolic link is written through to its target,
+//    replaced in the target's folder, under the target's lock file. A link is
+//    followed only when it belongs to root, to the writer or to the owner of
+//    its target, so that whoever may write the folder cannot point a writer
+//    at a file of somebody else's.
 //
 // Batches: between BeginBatch and the EndBatch that closes the outermost
 // level, writes of every thread of the process are kept in memory instead of
@@ -94,7 +110,7 @@ private:
     DWORD RefreshLocked();
     // Applies the kept writes to m_doc, a copy of m_disk.
     void ReplayLocked();
-    DWORD ReplaceLocked(const std::string& text);
+    DWORD ReplaceLocked(const std::string& target, const std::string& text);
     DWORD WriteLocked(const FChange& fn, bool createFolder);
     DWORD CommitLocked();
     // Drops (or, with merge, hands to the level around it) the writes of level.
@@ -105,6 +121,7 @@ private:
     std::mutex m_mutex;
     CChangeWatch m_watch; // spares the look at the file while nothing changed
     bool m_loaded = false;
+    bool m_link = false; // the path was a symbolic link at the last look
     SIdentity m_identity;
     CIniDocument m_doc;
     // While writes are kept: the text on disk, the writes, and whether they
