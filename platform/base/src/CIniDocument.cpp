@@ -197,20 +197,27 @@ CIniDocument CIniDocument::Parse(std::string_view text, std::string_view source)
 
     if (IsLogOn("profile")) {
         CWarner warner(source);
-        bool inSection = false;
-        for (size_t i = 0; i < doc.m_lines.size(); ++i) {
-            SLine& line = doc.m_lines[i];
-            doc.Classify(line);
-            if (line.kind == EKind::Broken || line.kind == EKind::BadSection)
-                warner.Warn(i + 1, "line not understood");
-            else if (line.kind == EKind::Key && !inSection)
-                warner.Warn(i + 1, "key outside any section");
-            if (line.kind == EKind::Section || line.kind == EKind::BadSection)
-                inSection = line.kind == EKind::Section;
-        }
+        for (const SProblem& problem : doc.Problems())
+            warner.Warn(problem.line, problem.what);
     }
     doc.Reindex();
     return doc;
+}
+
+std::vector<CIniDocument::SProblem> CIniDocument::Problems() const {
+    std::vector<SProblem> problems;
+    bool inSection = false;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        SLine& line = m_lines[i];
+        Classify(line);
+        if (line.kind == EKind::Broken || line.kind == EKind::BadSection)
+            problems.push_back(SProblem{i + 1, "line not understood"});
+        else if (line.kind == EKind::Key && !inSection)
+            problems.push_back(SProblem{i + 1, "key outside any section"});
+        if (line.kind == EKind::Section || line.kind == EKind::BadSection)
+            inSection = line.kind == EKind::Section;
+    }
+    return problems;
 }
 
 void CIniDocument::Reindex() {

@@ -60,6 +60,13 @@ public:
     std::vector<std::string> SectionNames() const;
     std::vector<std::string> KeyNames(std::string_view section) const;
 
+    // Lines that reads cannot use, with their numbers (from 1).
+    struct SProblem {
+        size_t line;
+        const char* what;
+    };
+    std::vector<SProblem> Problems() const;
+
     std::string Serialize() const;
     // Bytes the document holds on the heap: text, line records and indexes.
     size_t MemoryUsed() const;

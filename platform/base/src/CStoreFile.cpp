@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
@@ -482,6 +483,62 @@ void CStoreFile::EndLevelLocked(int level, bool merge) {
         m_doc = CIniDocument();
         m_loaded = false;
     }
+}
+
+DWORD CStoreFile::CheckWrite(const std::string& path, std::string& target, std::string& problem) {
+    problem.clear();
+    auto refuse = [&problem](DWORD code, std::string why) {
+        problem = std::move(why);
+        return code;
+    };
+    auto modeText = [](mode_t mode) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+        return std::string(text);
+    };
+    if (DWORD code = ResolveTarget(path, target)) {
+        return refuse(code, code == ERROR_ACCESS_DENIED
+                                ? "is a symbolic link of a user other than root, this user or "
+                                  "its target's owner, which writes do not follow"
+                                : "is a symbolic link to nothing");
+    }
+    struct stat st;
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists) {
+        if (!S_ISREG(st.st_mode))
+            return refuse(ERROR_ACCESS_DENIED, "is not a plain file");
+        if ((st.st_mode & 0222) == 0)
+            return refuse(ERROR_ACCESS_DENIED,
+                          "is read-only (mode " + modeText(st.st_mode) + "): nobody may write it");
+        if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return refuse(ERROR_ACCESS_DENIED, "may not be written by this user (mode " +
+                                                   modeText(st.st_mode) + ", owner " +
+                                                   std::to_string(st.st_uid) + ")");
+    }
+    const std::string folder = FolderOf(target);
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return refuse(ERROR_PATH_NOT_FOUND,
+                          "cannot be made: its folder " + folder + " does not exist");
+        return refuse(ERROR_ACCESS_DENIED,
+                      "cannot be replaced: this user may not write its folder " + folder);
+    }
+    const std::string lock = target + ".lock";
+    struct stat lk;
+    if (lstat(lock.c_str(), &lk) == 0) {
+        if (S_ISLNK(lk.st_mode))
+            return refuse(ERROR_ACCESS_DENIED, "has a lock file " + lock +
+                                                   " that is a symbolic link, which writes refuse");
+        if (!S_ISREG(lk.st_mode))
+            return refuse(ERROR_ACCESS_DENIED,
+                          "has a lock file " + lock + " that is no plain file");
+        if (faccessat(AT_FDCWD, lock.c_str(), R_OK, AT_EACCESS) != 0 &&
+            faccessat(AT_FDCWD, lock.c_str(), W_OK, AT_EACCESS) != 0)
+            return refuse(ERROR_ACCESS_DENIED,
+                          "has a lock file " + lock + " that this user may not open (mode " +
+                              modeText(lk.st_mode) + ", owner " + std::to_string(lk.st_uid) + ")");
+    }
+    return 0;
 }
 
 void CStoreFile::BeginBatch() {

@@ -81,6 +81,12 @@ public:
     // the file's folder (mode 0700) when it is missing.
     DWORD Update(const FChange& fn, bool createFolder = false);
 
+    // Whether a write of this process could replace (or make) the store file at
+    // path, by the rules above, without writing anything: 0, or the code a
+    // write would fail with and a sentence saying why. target receives the
+    // file a write goes to.
+    static DWORD CheckWrite(const std::string& path, std::string& target, std::string& problem);
+
     // Opens a level of the process's batch.
     static void BeginBatch();
     // Closes the innermost level: with commit its writes join the level

@@ -215,3 +215,11 @@ DWORD basDeleteProfileKey(LPCSTR section, LPCSTR key) {
         return changed ? 0 : ERROR_FILE_NOT_FOUND;
     });
 }
+
+DWORD basListProfileProblems(std::vector<std::string>& problems) {
+    problems.clear();
+    return Profile().ReadStored([&](const CIniDocument& doc) {
+        for (const CIniDocument::SProblem& p : doc.Problems())
+            problems.push_back("line " + std::to_string(p.line) + ": " + p.what);
+    });
+}

@@ -1,6 +1,8 @@
-// The batch scope of kivBase.h over the store files.
+// What kivBase.h and Stores.h offer for both stores at once: the batch scope
+// and the check of whether a store could be written.
 #include "CStoreFile.h"
 
+#include <base/Stores.h>
 #include <base/kivBase.h>
 
 using namespace kivbase;
@@ -18,4 +20,8 @@ extern "C" DWORD basEndStoreBatch(BOOL commit, DWORD* profileResult, DWORD* user
     if (userResult)
         *userResult = results[static_cast<int>(EStoreKind::UserValues)];
     return code;
+}
+
+DWORD basCheckStoreWrite(const std::string& path, std::string& target, std::string& problem) {
+    return CStoreFile::CheckWrite(path, target, problem);
 }

@@ -255,9 +255,20 @@ DWORD basListUserValues(std::vector<SUserValue>& values) {
         for (const std::string& name : doc.KeyNames(kSection)) {
             SUserValue v;
             v.name = name;
-            if (std::optional<std::string_view> text = doc.Find(kSection, name);
-                text && ParseTyped(*text, v))
-                values.push_back(std::move(v));
+            std::string_view text = doc.Find(kSection, name).value_or(std::string_view());
+            if (!ParseTyped(text, v)) {
+                v.type = EUserValueType::Invalid;
+                v.text = text;
+            }
+            values.push_back(std::move(v));
         }
+    });
+}
+
+DWORD basListUserStoreProblems(std::vector<std::string>& problems) {
+    problems.clear();
+    return UserStore().ReadStored([&](const CIniDocument& doc) {
+        for (const CIniDocument::SProblem& p : doc.Problems())
+            problems.push_back("line " + std::to_string(p.line) + ": " + p.what);
     });
 }
