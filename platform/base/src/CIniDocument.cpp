@@ -43,6 +43,43 @@ private:
     std::string_view m_source;
 };
 
+// IsProfileBlank, inlined where every line of a parse goes through it.
+inline bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
+unsigned char AsciiLower(unsigned char b) {
+    return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + ('a' - 'A')) : b;
+}
+
+bool IsAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// What a line that starts with "[" at first (after its blanks) is, and the
+// name of a section line; in one pass, since a parse meets every section line.
+CIniDocument::EKind ReadHeader(const char* first, const char* to, std::string_view& name) {
+    const auto size = static_cast<size_t>(to - first);
+    if (std::memchr(first, '\0', size) != nullptr)
+        return CIniDocument::EKind::BadSection;
+    const char* close = static_cast<const char*>(std::memchr(first, ']', size));
+    if (close == nullptr)
+        return CIniDocument::EKind::Broken;
+    const char* b = first + 1;
+    const char* e = close;
+    while (b < e && IsBlank(*b))
+        ++b;
+    while (e > b && IsBlank(e[-1]))
+        --e;
+    if (b == e)
+        return CIniDocument::EKind::Broken;
+    name = std::string_view(b, static_cast<size_t>(e - b));
+    return CIniDocument::EKind::Section;
+}
+
 std::uint32_t Fnv1a(std::string_view text) {
     std::uint32_t h = 2166136261u;
     for (char c : text) {
@@ -67,9 +104,12 @@ std::string_view CIniDocument::LineText(const SLine& line) const {
 }
 
 CIniDocument::EKind CIniDocument::HeaderKind(std::string_view text) {
-    std::string_view trimmed = TrimProfileBlanks(text);
-    if (trimmed.empty() || trimmed.front() != '[')
+    size_t first = 0;
+    while (first < text.size() && IsBlank(text[first]))
+        ++first;
+    if (first == text.size() || text[first] != '[')
         return EKind::Unread;
+    std::string_view trimmed = TrimProfileBlanks(text);
     if (trimmed.find('\0') != std::string_view::npos)
         return EKind::BadSection;
     size_t close = trimmed.find(']');
@@ -89,7 +129,7 @@ std::string_view CIniDocument::NameOf(const SLine& line) const {
 
 size_t CIniDocument::ValueOffset(std::string_view text) {
     size_t v = text.find('=') + 1;
-    while (v < text.size() && IsProfileBlank(text[v]))
+    while (v < text.size() && IsBlank(text[v]))
         ++v;
     return v;
 }
@@ -99,21 +139,36 @@ std::string_view CIniDocument::ValueOf(std::string_view text) {
 }
 
 std::uint32_t CIniDocument::HashOf(std::string_view name) const {
-    m_fold2.clear();
-    AppendFoldedName(name, m_fold2);
-    return Fnv1a(m_fold2);
+    // ASCII names, the usual ones, fold as they are hashed.
+    std::uint32_t h = 2166136261u;
+    for (char c : name) {
+        auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80) {
+            m_foldA.clear();
+            AppendFoldedName(name, m_foldA);
+            return Fnv1a(m_foldA);
+        }
+        h ^= AsciiLower(b);
+        h *= 16777619u;
+    }
+    return h;
 }
 
-const std::string& CIniDocument::Folded(std::string_view name) const {
-    m_fold.clear();
-    AppendFoldedName(name, m_fold);
-    return m_fold;
-}
-
-bool CIniDocument::SameName(std::string_view name, std::string_view folded) const {
-    m_fold2.clear();
-    AppendFoldedName(name, m_fold2);
-    return m_fold2 == folded;
+bool CIniDocument::SameName(std::string_view a, std::string_view b) const {
+    if (IsAscii(a) && IsAscii(b)) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (AsciiLower(static_cast<unsigned char>(a[i])) !=
+                AsciiLower(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    }
+    m_foldA.clear();
+    AppendFoldedName(a, m_foldA);
+    m_foldB.clear();
+    AppendFoldedName(b, m_foldB);
+    return m_foldA == m_foldB;
 }
 
 void CIniDocument::Classify(SLine& line) const {
@@ -130,68 +185,79 @@ void CIniDocument::Classify(SLine& line) const {
         line.kind = EKind::Comment;
     } else if (trimmed.front() != '[') {
         size_t eq = text.find('=');
-        if (eq == std::string_view::npos)
-            return;
-        std::string_view key = TrimProfileBlanks(text.substr(0, eq));
-        if (key.empty())
-            return;
-        line.kind = EKind::Key;
-        line.hash = HashOf(key);
+        if (eq != std::string_view::npos && !TrimProfileBlanks(text.substr(0, eq)).empty())
+            line.kind = EKind::Key;
     }
 }
 
 CIniDocument CIniDocument::Parse(std::string_view text, std::string_view source) {
+    return ParseOwned(std::string(text), source);
+}
+
+CIniDocument CIniDocument::ParseOwned(std::string&& text, std::string_view source) {
     CIniDocument doc;
-    if (text.substr(0, kBom.size()) == kBom) {
+    if (std::string_view(text).substr(0, kBom.size()) == kBom) {
         doc.m_bom = true;
-        text.remove_prefix(kBom.size());
+        text.erase(0, kBom.size());
     }
     if (text.size() > kMaxText)
         throw std::bad_alloc();
-    doc.m_text.assign(text);
+    doc.m_text = std::move(text);
     const char* const base = doc.m_text.data();
     const char* const end = base + doc.m_text.size();
-
-    size_t newlines = 0;
-    for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
-        ++newlines;
-    doc.m_lines.reserve(newlines + 1);
+    doc.m_lines.reserve(doc.m_text.size() / 32 + 16);
+    std::vector<SHeader> headers;
 
     bool endingChosen = false;
-    auto add = [&](const char* from, const char* to, EEnding ending) {
+    auto add = [&](const char* from, const char* to, EEnding ending)
+        __attribute__((always_inline)) {
         SLine line;
         line.start = static_cast<std::uint32_t>(from - base);
         line.length = static_cast<std::uint32_t>(to - from);
         line.ending = ending;
-        line.kind = HeaderKind(std::string_view(from, line.length));
-        if (line.kind == EKind::Section)
-            line.hash = doc.HashOf(doc.NameOf(line));
+        // Only a line that starts with "[" needs a closer look now.
+        const char* first = from;
+        while (first < to && IsBlank(*first))
+            ++first;
+        if (first < to && *first == '[') {
+            std::string_view name;
+            line.kind = ReadHeader(first, to, name);
+            if (line.kind == EKind::Section || line.kind == EKind::BadSection)
+                headers.push_back(SHeader{static_cast<std::uint32_t>(doc.m_lines.size()),
+                                          line.kind == EKind::Section ? doc.HashOf(name) : 0});
+        }
         doc.m_lines.push_back(line);
         if (!endingChosen && ending != EEnding::None) {
             doc.m_newEnding = ending;
             endingChosen = true;
         }
     };
-    for (const char* p = base; p < end;) {
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
-        const char* lineEnd = nl ? nl : end;
-        // A CR alone ends a line too; one right before the LF makes CR LF.
-        for (;;) {
-            const char* cr = static_cast<const char*>(std::memchr(p, '\r', lineEnd - p));
-            if (cr == nullptr) {
-                add(p, lineEnd, nl ? EEnding::Lf : EEnding::None);
-                p = nl ? nl + 1 : end;
-                break;
-            }
-            if (nl != nullptr && cr + 1 == nl) {
-                add(p, cr, EEnding::CrLf);
-                p = nl + 1;
-                break;
-            }
+    auto find = [end](const char* from, char c) {
+        const void* at = std::memchr(from, c, static_cast<size_t>(end - from));
+        return at ? static_cast<const char*>(at) : end;
+    };
+    // A CR alone ends a line too; one right before the LF makes CR LF. The
+    // next CR is looked for once, not in every line.
+    const char* cr = find(base, '\r');
+    const char* p = base;
+    while (p < end) {
+        const char* nl = find(p, '\n');
+        while (cr < nl && !(nl < end && cr + 1 == nl)) {
             add(p, cr, EEnding::Cr);
             p = cr + 1;
-            if (p == lineEnd && nl == nullptr)
-                break;
+            cr = find(p, '\r');
+        }
+        if (cr < nl) {
+            add(p, cr, EEnding::CrLf);
+            p = nl + 1;
+            cr = find(p, '\r');
+        } else if (nl < end) {
+            add(p, nl, EEnding::Lf);
+            p = nl + 1;
+        } else {
+            if (p < end)
+                add(p, end, EEnding::None);
+            p = end;
         }
     }
 
@@ -200,7 +266,7 @@ CIniDocument CIniDocument::Parse(std::string_view text, std::string_view source)
         for (const SProblem& problem : doc.Problems())
             warner.Warn(problem.line, problem.what);
     }
-    doc.Reindex();
+    doc.BuildSections(headers);
     return doc;
 }
 
@@ -220,51 +286,55 @@ std::vector<CIniDocument::SProblem> CIniDocument::Problems() const {
     return problems;
 }
 
-void CIniDocument::Reindex() {
+void CIniDocument::BuildSections(const std::vector<SHeader>& headers) {
     m_sections.clear();
-    std::vector<std::uint32_t> headers;
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == EKind::Section || m_lines[i].kind == EKind::BadSection)
-            headers.push_back(static_cast<std::uint32_t>(i));
-    }
     m_sections.reserve(headers.size());
     m_sectionTable.assign(TableSize(headers.size()), 0);
     const size_t mask = m_sectionTable.size() - 1;
     SSection* last = nullptr; // null before the first section and in hidden ones
-    for (std::uint32_t header : headers) {
+    for (const SHeader& header : headers) {
         if (last)
-            last->end = header;
+            last->end = header.line;
         last = nullptr;
-        const SLine& line = m_lines[header];
+        const SLine& line = m_lines[header.line];
         if (line.kind != EKind::Section)
             continue;
-        const std::string& folded = Folded(NameOf(line));
-        size_t slot = line.hash & mask;
+        size_t slot = header.hash & mask;
         bool duplicate = false;
         for (; m_sectionTable[slot] != 0; slot = (slot + 1) & mask) {
-            const SLine& other = m_lines[m_sections[m_sectionTable[slot] - 1].header];
-            if (other.hash == line.hash && SameName(NameOf(other), folded)) {
-                duplicate = true;
+            const SSection& other = m_sections[m_sectionTable[slot] - 1];
+            if (other.hash == header.hash &&
+                SameName(NameOf(m_lines[other.header]), NameOf(line))) {
+                duplicate = true; // the first of duplicate sections counts
                 break;
             }
         }
         if (duplicate)
             continue;
-        m_sections.push_back(
-            SSection{header, static_cast<std::uint32_t>(m_lines.size()), {}, false});
+        m_sections.push_back(SSection{
+            header.line, static_cast<std::uint32_t>(m_lines.size()), header.hash, {}, false});
         m_sectionTable[slot] = static_cast<std::uint32_t>(m_sections.size());
         last = &m_sections.back();
     }
 }
 
+void CIniDocument::Reindex() {
+    std::vector<SHeader> headers;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const SLine& line = m_lines[i];
+        if (line.kind == EKind::Section || line.kind == EKind::BadSection)
+            headers.push_back(SHeader{static_cast<std::uint32_t>(i),
+                                      line.kind == EKind::Section ? HashOf(NameOf(line)) : 0});
+    }
+    BuildSections(headers);
+}
+
 const CIniDocument::SSection* CIniDocument::FindSection(std::string_view section) const {
-    const std::string& folded = Folded(section);
-    const std::uint32_t hash = Fnv1a(folded);
+    const std::uint32_t hash = HashOf(section);
     const size_t mask = m_sectionTable.size() - 1;
     for (size_t slot = hash & mask; m_sectionTable[slot] != 0; slot = (slot + 1) & mask) {
         const SSection& s = m_sections[m_sectionTable[slot] - 1];
-        const SLine& line = m_lines[s.header];
-        if (line.hash == hash && SameName(NameOf(line), folded))
+        if (s.hash == hash && SameName(NameOf(m_lines[s.header]), section))
             return &s;
     }
     return nullptr;
@@ -280,18 +350,15 @@ void CIniDocument::IndexKeys(const SSection& section) const {
     }
     section.keys.assign(TableSize(count), 0);
     const size_t mask = section.keys.size() - 1;
-    std::string folded;
     for (size_t i = section.header + 1; i < section.end; ++i) {
         const SLine& line = m_lines[i];
         if (line.kind != EKind::Key)
             continue;
-        folded.clear();
-        AppendFoldedName(NameOf(line), folded);
-        size_t slot = line.hash & mask;
+        const std::string_view name = NameOf(line);
+        size_t slot = HashOf(name) & mask;
         bool duplicate = false;
         for (; section.keys[slot] != 0; slot = (slot + 1) & mask) {
-            const SLine& other = m_lines[section.header + section.keys[slot]];
-            if (other.hash == line.hash && SameName(NameOf(other), folded)) {
+            if (SameName(NameOf(m_lines[section.header + section.keys[slot]]), name)) {
                 duplicate = true; // the first of duplicate keys counts
                 break;
             }
@@ -304,13 +371,10 @@ void CIniDocument::IndexKeys(const SSection& section) const {
 
 std::ptrdiff_t CIniDocument::FindKeyLine(const SSection& section, std::string_view key) const {
     IndexKeys(section);
-    const std::string& folded = Folded(key);
-    const std::uint32_t hash = Fnv1a(folded);
     const size_t mask = section.keys.size() - 1;
-    for (size_t slot = hash & mask; section.keys[slot] != 0; slot = (slot + 1) & mask) {
+    for (size_t slot = HashOf(key) & mask; section.keys[slot] != 0; slot = (slot + 1) & mask) {
         const size_t at = section.header + section.keys[slot];
-        const SLine& line = m_lines[at];
-        if (line.hash == hash && SameName(NameOf(line), folded))
+        if (SameName(NameOf(m_lines[at]), key))
             return static_cast<std::ptrdiff_t>(at);
     }
     return -1;
@@ -361,13 +425,25 @@ void CIniDocument::RewriteLine(SLine& line, std::string_view text) {
         Compact();
 }
 
+void CIniDocument::ShiftSections(size_t at, int delta) {
+    // A line inserted at at joins the section whose lines reach to at; the
+    // sections after it move.
+    for (SSection& s : m_sections) {
+        if (s.header >= at)
+            s.header += static_cast<std::uint32_t>(delta);
+        if (delta > 0 ? s.end >= at : s.end > at) {
+            s.end += static_cast<std::uint32_t>(delta);
+            if (s.header < at)
+                s.indexed = false;
+        }
+    }
+}
+
 void CIniDocument::InsertLine(size_t at, std::string_view text) {
     SLine line;
     line.start = AppendText(text);
     line.length = static_cast<std::uint32_t>(text.size());
     line.kind = HeaderKind(text);
-    if (line.kind == EKind::Section)
-        line.hash = HashOf(NameOf(line));
     Classify(line);
     if (at == m_lines.size() && !m_lines.empty() && m_lines.back().ending == EEnding::None) {
         // Appending to a text without a final line ending keeps it that way.
@@ -377,11 +453,16 @@ void CIniDocument::InsertLine(size_t at, std::string_view text) {
         line.ending = m_newEnding;
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+    if (line.kind == EKind::Section)
+        Reindex();
+    else
+        ShiftSections(at, 1);
 }
 
 void CIniDocument::EraseLine(size_t at) {
     m_garbage += m_lines[at].length;
     m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(at));
+    ShiftSections(at, -1);
 }
 
 bool CIniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -415,7 +496,6 @@ bool CIniDocument::Set(std::string_view section, std::string_view key, std::stri
         InsertLine(m_lines.size(), header);
         InsertLine(m_lines.size(), text + std::string(value));
     }
-    Reindex();
     return true;
 }
 
@@ -423,33 +503,28 @@ bool CIniDocument::Delete(std::string_view section, std::string_view key) {
     const SSection* s = FindSection(section);
     if (!s)
         return false;
-    const std::uint32_t header = s->header;
-    const std::uint32_t end = s->end;
-    const std::string folded = Folded(key);
-    const std::uint32_t hash = Fnv1a(folded);
+    const size_t header = s->header;
+    size_t end = s->end;
     bool changed = false;
     for (size_t i = end; i-- > header + 1;) {
         Classify(m_lines[i]);
         const SLine& line = m_lines[i];
-        if (line.kind == EKind::Key && line.hash == hash && SameName(NameOf(line), folded)) {
+        if (line.kind == EKind::Key && SameName(NameOf(line), key)) {
             EraseLine(i);
             changed = true;
         }
     }
-    if (changed)
-        Reindex();
     return changed;
 }
 
 bool CIniDocument::DeleteSection(std::string_view section) {
-    const std::string folded = Folded(section);
     std::vector<SLine> kept;
     kept.reserve(m_lines.size());
     bool inside = false;
     bool changed = false;
     for (const SLine& line : m_lines) {
         if (line.kind == EKind::Section)
-            inside = SameName(NameOf(line), folded);
+            inside = SameName(NameOf(line), section);
         else if (line.kind == EKind::BadSection)
             inside = false;
         if (inside) {

@@ -12,11 +12,11 @@
 // what a write changes. A section line with a NUL byte still ends the section
 // before it: the keys under it belong to no section that can be read.
 //
-// The text is held once; a line is an offset into it, and a key's name and
-// value are found in the line when asked for. Keys are indexed a section at a
-// time, when a section is first looked into, so that a parse costs little
-// more than splitting the text into lines, and the whole document little
-// more than the text itself.
+// The text is held once; a line is a 12-byte record of where it is, and a
+// key's name and value are found in the line when asked for. Keys are indexed
+// a section at a time, when a section is first looked into, so that a parse
+// costs little more than splitting the text into lines, and the whole
+// document little more than the text itself.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +38,8 @@ public:
     // Parses text; source names the file in warnings, which go to standard
     // error (a few per file and process) when the "profile" log is on.
     static CIniDocument Parse(std::string_view text, std::string_view source);
+    // The same, keeping text rather than a copy of it.
+    static CIniDocument ParseOwned(std::string&& text, std::string_view source);
 
     // The value of a visible key, or nothing when it is absent. The view is
     // valid until the document changes.
@@ -71,7 +73,7 @@ public:
     // Bytes the document holds on the heap: text, line records and indexes.
     size_t MemoryUsed() const;
 
-private:
+    // What a line is (for the parser's helpers).
     enum class EKind : std::uint8_t {
         Unread, // not looked at yet: neither a section line nor a bad one
         Blank,
@@ -81,21 +83,27 @@ private:
         Key,
         Broken,
     };
+
+private:
     enum class EEnding : std::uint8_t { None, Lf, CrLf, Cr };
     struct SLine {
         std::uint32_t start = 0;  // offset of the line in m_text
         std::uint32_t length = 0; // without its line ending
-        std::uint32_t hash = 0;   // of the folded name, for section and key lines
         EKind kind = EKind::Unread;
         EEnding ending = EEnding::Lf;
     };
     struct SSection {
         std::uint32_t header = 0; // line of the "[name]" header
         std::uint32_t end = 0;    // first line after the section
+        std::uint32_t hash = 0;   // of the folded name
         // Open-addressing table of the visible keys: line - header, 0 when
         // empty; built when the section is first looked into.
         mutable std::vector<std::uint32_t> keys;
         mutable bool indexed = false;
+    };
+    struct SHeader {
+        std::uint32_t line;
+        std::uint32_t hash;
     };
 
     std::string_view LineText(const SLine& line) const;
@@ -105,24 +113,29 @@ private:
     // Offset in the line where a key's value begins (after "=" and blanks).
     static size_t ValueOffset(std::string_view text);
     static std::string_view ValueOf(std::string_view text);
-    // Classifies a line not read yet and hashes its key name.
+    // Classifies a line not read yet.
     void Classify(SLine& line) const;
+    // The hash of the folded name, and whether two names are the same one.
     std::uint32_t HashOf(std::string_view name) const;
-    bool SameName(std::string_view name, std::string_view folded) const;
-    const std::string& Folded(std::string_view name) const;
+    bool SameName(std::string_view a, std::string_view b) const;
 
     const SSection* FindSection(std::string_view section) const;
     void IndexKeys(const SSection& section) const;
     // The line of the visible key, or -1.
     std::ptrdiff_t FindKeyLine(const SSection& section, std::string_view key) const;
+    // Inserts a key line into the section around at, or a section line.
     void InsertLine(size_t at, std::string_view text);
     void EraseLine(size_t at);
+    // Moves the sections after a line inserted (delta 1) or erased (-1) at at.
+    void ShiftSections(size_t at, int delta);
     // Appends text to m_text; its offset.
     std::uint32_t AppendText(std::string_view text);
     // Points a line of m_lines at a new text, kept at the end of m_text.
     void RewriteLine(SLine& line, std::string_view text);
     void Compact();
-    // Rebuilds the sections and their table from the lines.
+    // Builds the sections and their table from the section lines.
+    void BuildSections(const std::vector<SHeader>& headers);
+    // The same from the lines.
     void Reindex();
 
     std::string m_text;
@@ -133,8 +146,8 @@ private:
     std::vector<SSection> m_sections; // first occurrence of each name, in file order
     // Open-addressing table of the visible sections: index + 1, 0 when empty.
     std::vector<std::uint32_t> m_sectionTable = std::vector<std::uint32_t>(8, 0);
-    mutable std::string m_fold;  // scratch of the folded query name
-    mutable std::string m_fold2; // scratch of a folded line name
+    mutable std::string m_foldA; // scratch for names that are not plain ASCII
+    mutable std::string m_foldB;
 };
 
 } // namespace kivbase

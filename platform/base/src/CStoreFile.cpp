@@ -286,7 +286,7 @@ DWORD CStoreFile::RefreshLocked() {
     close(fd);
     if (code)
         return code;
-    setDisk(CIniDocument::Parse(text, m_path));
+    setDisk(CIniDocument::ParseOwned(std::move(text), m_path));
     m_identity = identityOf(st);
     m_loaded = true;
     return 0;
