@@ -145,16 +145,24 @@ TEST_F(SharedFolder, SharedProfileStaysWritableForEveryUserWhoCouldWriteIt) {
     struct {
         const char* name;
         mode_t mode;
+        const char* owner;
         const char* group;
         bool groupKept; // a group whose rights differ from everybody's stays
         std::vector<const char*> writers;
     } cases[] = {
-        {"0666 profile", 0666, "root", false, {"root", "nobody", "daemon", "root", "nobody"}},
-        {"0660 profile of a group", 0660, "nogroup", true, {"nobody", "root", "nobody"}},
+        {"0666 profile",
+         0666,
+         "root",
+         "root",
+         false,
+         {"root", "nobody", "daemon", "root", "nobody"}},
+        {"0660 profile of a group", 0660, "root", "nogroup", true, {"nobody", "root", "nobody"}},
+        // Root's lock file must not shut the owner of a private profile out.
+        {"0600 profile of a user", 0600, "nobody", "nogroup", true, {"root", "nobody", "root"}},
     };
     for (const auto& c : cases) {
         fs::remove(Program() / "Tarvo.ini.lock");
-        MakeProfile(c.mode, 0, Gid(c.group));
+        MakeProfile(c.mode, Uid(c.owner), Gid(c.group));
         int n = 0;
         for (const char* writer : c.writers) {
             const std::string key = std::string("By") + writer + std::to_string(n++);

@@ -85,8 +85,9 @@ DWORD ResolveTarget(const std::string& path, std::string& target) {
 }
 
 // Holds an exclusive flock on the lock file of a store for its lifetime. A new
-// lock file takes the store's mode (read and write bits) and group; one this
-// process owns is brought in line with them.
+// lock file takes the store's mode (read and write bits) and group, and for
+// root its owner too (a lock file of root's would shut out the owner of a
+// private store); one this process owns is brought in line with them.
 class CLockFile {
 public:
     CLockFile(const std::string& path, const struct stat* store) {
@@ -115,8 +116,10 @@ public:
             return;
         }
         if (store && (created || st.st_uid == geteuid())) {
-            if (st.st_gid != store->st_gid)
-                (void)!fchown(m_fd, static_cast<uid_t>(-1), store->st_gid);
+            const uid_t owner = geteuid() == 0 ? store->st_uid : static_cast<uid_t>(-1);
+            if (st.st_gid != store->st_gid ||
+                (owner != static_cast<uid_t>(-1) && st.st_uid != owner))
+                (void)!fchown(m_fd, owner, store->st_gid);
             if ((st.st_mode & 07777) != mode)
                 fchmod(m_fd, mode);
         }
