@@ -3,6 +3,7 @@
 // written with one replace of each file; conditional writes decide at the
 // commit; scopes nest; failures; a writer killed anywhere leaves each store
 // all-old or all-new.
+#include "ChildProcess.h"
 #include "ProcessRun.h"
 #include "StoreEnv.h"
 
@@ -293,11 +294,12 @@ TEST_F(StoreBatch, WriterKilledAnywhereLeavesEachStoreAllOldOrAllNew) {
     std::uniform_int_distribution<int> delay(0, 20000);
     std::set<std::string> rounds;
     for (int kill = 0; kill < 30; ++kill) {
-        pid_t pid = StartProgram(kWriter, {"batch", std::to_string(kKeys)});
-        ASSERT_GT(pid, 0);
+        // Killed once it is busy, however slowly it starts.
+        CChildProcess writer;
+        ASSERT_TRUE(writer.Start(kWriter, {"batch", std::to_string(kKeys)}));
+        ASSERT_EQ(writer.ReadLine(30000), "running");
         usleep(static_cast<useconds_t>(delay(random)));
-        ::kill(pid, SIGKILL);
-        EXPECT_EQ(WaitProgram(pid), -1);
+        writer.Kill();
 
         std::vector<SProfileEntry> entries;
         ASSERT_EQ(basListProfile(entries), 0u);

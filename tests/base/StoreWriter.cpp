@@ -3,9 +3,11 @@
 //   base_store_writer set SECTION KEY TEXT   one write
 //   base_store_writer loop   rewrites keys until it is killed
 //   base_store_writer batch KEYS   rewrites KEYS profile keys and KEYS per-user
-//                                  values in one batch per round until killed
+//                                  values in one batch per round until killed;
+//                                  prints "running" after the first round
 #include <base/kivBase.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
                 basStoreDWORDValue(HKEY_CURRENT_USER, ("B" + std::to_string(i)).c_str(), n);
             }
             basEndStoreBatch(TRUE, nullptr, nullptr);
+            if (n == 1) {
+                std::printf("running\n");
+                std::fflush(stdout);
+            }
         }
     }
     return 2;

@@ -4,6 +4,7 @@
 // file and a property without a name are refused.
 #include "StorageFixture.h"
 
+#include <ChildProcess.h>
 #include <ProcessRun.h>
 #include <win32/WinError.h>
 
@@ -156,11 +157,12 @@ TEST_F(DbsTransaction, WriterKilledAnywhereLeavesAllOldOrAllNew) {
     std::uniform_int_distribution<int> delay(0, 30000);
     std::set<std::string> rounds;
     for (int kill = 0; kill < 30; ++kill) {
-        pid_t pid = StartProgram(kPeer, {"transactions", std::to_string(kKeys)});
-        ASSERT_GT(pid, 0);
+        // Killed once it is busy, however slowly it starts.
+        CChildProcess peer;
+        ASSERT_TRUE(peer.Start(kPeer, {"transactions", std::to_string(kKeys)}));
+        ASSERT_EQ(peer.ReadLine(30000), "running");
         usleep(static_cast<useconds_t>(delay(random)));
-        ::kill(pid, SIGKILL);
-        WaitProgram(pid);
+        peer.Kill();
         const std::string dump = CReportObject::Dump();
         std::set<std::string> values;
         int keys = 0;

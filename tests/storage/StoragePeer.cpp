@@ -8,7 +8,8 @@
 //                            succeeded;
 //   transactions KEYS        rewrites KEYS properties of the report object
 //                            with the round number, one transaction a round,
-//                            until it is killed.
+//                            until it is killed; prints "running" after the
+//                            first round.
 #include "CfgData.h"
 #include "ReportSets.h"
 
@@ -107,6 +108,9 @@ int Transactions(int keys) {
             pfnSet(hStorage, hObject, ("P" + std::to_string(i)).c_str(), text.c_str());
         }
         pfnEnd(hStorage, TRUE);
+        if (round == 1) {
+            std::cout << "running" << std::endl;
+        }
     }
 }
 
