@@ -135,6 +135,9 @@ int RunReportGroup(const std::vector<std::string>& args) {
         return UsageError(command.empty() ? "report needs a command"
                                           : "bad use of report " + command);
     }
+    if (command != "list" && command != "delete-object" && args[1].empty()) {
+        return UsageError("a property needs a name");
+    }
     if (const int status = NeedProgramFolder()) {
         return status;
     }

@@ -23,6 +23,13 @@ std::string_view TrimProfileBlanks(std::string_view text) {
     return text.substr(b, e - b);
 }
 
+std::string_view TrimTrailingProfileBlanks(std::string_view text) {
+    size_t e = text.size();
+    while (e > 0 && IsProfileBlank(text[e - 1]))
+        --e;
+    return text.substr(0, e);
+}
+
 std::string_view ProfileValueOf(std::string_view raw) {
     std::string_view v = TrimProfileBlanks(raw);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())

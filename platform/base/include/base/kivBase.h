@@ -38,6 +38,56 @@ DWORD basDeleteValue(HKEY root, LPCSTR name);
 DWORD basGetBinaryValue(HKEY root, LPCSTR name, LPVOID buffer, DWORD size);
 DWORD basStoreBinaryValue(HKEY root, LPCSTR name, LPCVOID buffer, DWORD size);
 
+// Batch scope of the profile and the per-user store. Between
+// basBeginStoreBatch and the basEndStoreBatch that closes it, the writes of
+// every thread of this process are kept in memory instead of being written,
+// and every read of this process sees them. Closing the outermost scope with
+// commit replays the kept writes of each store in the order they were made
+// over what is on disk at that moment, under the store's lock, and replaces
+// each store file once, atomically: another process's writes in between are
+// kept, and a process killed at any moment leaves each store with all of the
+// batch or none of it.
+//  - Scopes nest. Closing an inner scope with commit hands its writes to the
+//    scope around it; without commit it drops the writes made since it began.
+//    Only the outermost scope writes.
+//  - Inside a scope a write returns its argument checks' code (87) or 0 once
+//    it is kept; a write that is refused is not kept and takes nothing else
+//    with it. What could fail on disk (a store that may not be written, a lock
+//    that cannot be had) is the result of closing the outermost scope, for
+//    the store as a whole: it then keeps none of the batch's writes.
+//  - A scope closed after a failure with commit writes what was written before
+//    the failure, as the writes without a scope would have stayed written.
+// Returns 0. Scopes are the process's, not a thread's.
+DWORD basBeginStoreBatch();
+// Closes the innermost scope. 0, ERROR_INVALID_HANDLE when no scope is open,
+// or the first failure of the commit: profileResult and userResult (either may
+// be null) receive 0 or the code of each store's commit.
+DWORD basEndStoreBatch(BOOL commit, DWORD* profileResult, DWORD* userResult);
+
+// Writes for a merge of three versions ("store my value unless another
+// process changed the key since I read it"). The condition is checked when
+// the write reaches the store: at once outside a scope, at the commit inside
+// one, against the key as it stands there (the disk, and the batch's earlier
+// writes), under the store's lock, so nothing can come in between. When the
+// condition does not hold the write is left out and the result is still 0.
+//
+// Writes text (null: deletes the key) when the key's value is expected, as
+// basGetProfileStringA gives it uncut (null: when the key is absent).
+DWORD basWriteProfileStringIfA(LPCSTR section, LPCSTR key, LPCSTR expected, LPCSTR text);
+// Stores (or deletes) a 32-bit value when basGetDWORDValue would give now what
+// it gave when read: expectedResult (0, ERROR_FILE_NOT_FOUND or
+// ERROR_INVALID_DATA) and, with 0, expectedValue. basDeleteValueIf gives 0
+// when the value is absent.
+DWORD basStoreDWORDValueIf(HKEY root, LPCSTR name, DWORD expectedResult, DWORD expectedValue,
+                           DWORD value);
+DWORD basDeleteValueIf(HKEY root, LPCSTR name, DWORD expectedResult, DWORD expectedValue);
+// What is on disk now, without the writes of an open scope: 0 with the
+// value (cut like basGetProfileStringA), ERROR_FILE_NOT_FOUND when absent, or
+// a read failure's code. Another process may change it before a commit; the
+// conditional writes above are the way to act on it without a race.
+DWORD basGetStoredProfileStringA(LPCSTR section, LPCSTR key, LPSTR buffer, DWORD capacity);
+DWORD basGetStoredDWORDValue(HKEY root, LPCSTR name, DWORD* value);
+
 // Joins folder and a relative file name with one separator ("\" in the name is
 // taken as a separator). Returns buffer; an empty text when it does not fit.
 LPSTR basCreatePath(LPCSTR folder, LPCSTR file, LPSTR buffer, DWORD capacity);
