@@ -15,5 +15,7 @@
 #include "../platform/base/include/base/BaseStringIds.h"
 // The setup interface
 #include "../modules/setiface/include/setiface/SetifaceIds.h"
+// The sound applet
+#include "../modules/mmsys/include/mmsys/MmsysResource.h"
 
 #endif
