@@ -1,5 +1,6 @@
 #include "ScriptExpect.h"
 
+#include "ScriptFocus.h"
 #include "ScriptListCommands.h"
 #include "ScriptPages.h"
 
@@ -140,6 +141,7 @@ const CExpectForm kExpectForms[] = {
      &ExpectItemState},
     {"count", true, "N", "expect ID count N", nullptr, &ExpectItemCount},
     {"position", true, "N", "expect ID position N", nullptr, &ExpectTrackbarPosition},
+    {"focus", false, "N", "expect focus ID", nullptr, &ExpectFocus},
 };
 
 // Splits "expect ..." into its form, the ID (0 without one) and the rest.
