@@ -231,3 +231,17 @@ std::vector<std::string> DeadMnemonics(HWND hDlg) {
     }
     return out;
 }
+
+std::vector<std::string> ControlNames(HWND hDlg) {
+    std::vector<std::string> out;
+    for (HWND h : Controls(hDlg)) {
+        QWidget* w = AfxGetWidget(h);
+        if (!w->isVisible())
+            continue;
+        auto* label = qobject_cast<QLabel*>(w);
+        if (qobject_cast<QAbstractButton*>(w) != nullptr || (label != nullptr && label->buddy()))
+            if (!WindowText(h).empty())
+                out.push_back(WindowText(h));
+    }
+    return out;
+}

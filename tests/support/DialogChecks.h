@@ -37,5 +37,10 @@ std::vector<std::string> DeadMnemonics(HWND hDlg);
 // accessible name for a screen reader.
 std::vector<std::string> UnnamedControls(HWND hDlg);
 
+// The texts by which a person knows the controls of hDlg that are shown: of
+// its buttons, check boxes and radio buttons, and of the labels whose
+// Alt+letter leads to a field, "&" included.
+std::vector<std::string> ControlNames(HWND hDlg);
+
 // "control 1043 ("&Text")": how the lines above name a control.
 std::string DescribeControl(HWND hCtl);
