@@ -129,6 +129,7 @@
 #define TVS_SHOWSELALWAYS 0x20u
 #define TVS_TRACKSELECT 0x200u
 #define TVS_FULLROWSELECT 0x1000u
+#define TVS_CHECKBOXES 0x100u
 
 // Trackbar styles.
 #define TBS_AUTOTICKS 0x1u
