@@ -10,7 +10,9 @@
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
@@ -27,14 +29,40 @@ bool IsDialogKey(int key) {
            key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
+// The item delegate, only to tell where an item's check box is drawn.
+class CTreeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QRect CheckRect(const QStyleOptionViewItem& base, const QModelIndex& index) const {
+        QStyleOptionViewItem opt(base);
+        initStyleOption(&opt, index);
+        const QWidget* w = opt.widget;
+        QStyle* style = w != nullptr ? w->style() : QApplication::style();
+        return style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, w);
+    }
+};
+
 } // namespace
 
 // The Qt widget. It reports user input to the control before Qt's own
 // handling, so that the notifications carry the cause of a selection change.
 class CTreeWidget : public QTreeWidget {
 public:
-    explicit CTreeWidget(QWidget* parent) : QTreeWidget(parent) {}
+    explicit CTreeWidget(QWidget* parent) : QTreeWidget(parent) {
+        m_pDelegate = new CTreeDelegate(this);
+        setItemDelegate(m_pDelegate);
+    }
     CTreeCtrlImpl* m_pImpl = nullptr;
+    CTreeDelegate* m_pDelegate = nullptr;
+
+    // Where the item's check box is, in viewport coordinates.
+    QRect CheckRect(QTreeWidgetItem* pItem) const {
+        QModelIndex index = indexFromItem(pItem);
+        QStyleOptionViewItem opt;
+        initViewItemOption(&opt);
+        opt.rect = visualRect(index);
+        return m_pDelegate->CheckRect(opt, index);
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
@@ -110,6 +138,9 @@ CTreeCtrlImpl::CTreeCtrlImpl(const CControlCreateInfo& info)
     m_pTree->header()->setStretchLastSection(true);
     DWORD style = info.pItem != nullptr ? info.pItem->style : 0;
     m_pTree->setRootIsDecorated((style & TVS_LINESATROOT) != 0 || (style & TVS_HASBUTTONS) != 0);
+    m_bCheckBoxes = (style & TVS_CHECKBOXES) != 0;
+    QObject::connect(m_pTree, &QTreeWidget::itemChanged, this,
+                     [this](QTreeWidgetItem* it, int) { OnItemChanged(it); });
     QObject::connect(m_pTree, &QTreeWidget::currentItemChanged, this,
                      [this](QTreeWidgetItem* cur, QTreeWidgetItem*) { OnCurrentChanged(cur); });
     QObject::connect(m_pTree, &QTreeWidget::itemExpanded, this,
@@ -205,6 +236,16 @@ HTREEITEM CTreeCtrlImpl::Insert(const TVINSERTSTRUCT& ins) {
     if ((tv.mask & TVIF_STATE) != 0) {
         rec->state = tv.state & tv.stateMask & (TVIS_BOLD | TVIS_EXPANDED);
     }
+    // With check boxes an item starts unchecked unless it is given a state
+    // image (0 gives it no box).
+    if ((tv.mask & TVIF_STATE) != 0 && (tv.stateMask & TVIS_STATEIMAGEMASK) != 0) {
+        rec->stateImage = (tv.state & TVIS_STATEIMAGEMASK) >> 12;
+    } else if (m_bCheckBoxes) {
+        rec->stateImage = 1;
+    }
+    if ((tv.mask & TVIF_CHILDREN) != 0) {
+        rec->children = tv.cChildren != 0 ? 1 : 0;
+    }
 
     // Where among the siblings.
     int count = pParent != nullptr ? pParent->pItem->childCount() : m_pTree->topLevelItemCount();
@@ -246,6 +287,8 @@ HTREEITEM CTreeCtrlImpl::Insert(const TVINSERTSTRUCT& ins) {
     Item* pItem = rec.get();
     m_items.emplace(rec->id, std::move(rec));
     ApplyLook(*pItem);
+    ApplyStateImage(*pItem);
+    ApplyChildren(*pItem);
     ++m_nSyncing;
     if ((pItem->state & TVIS_EXPANDED) != 0) {
         qi->setExpanded(true);
@@ -388,7 +431,7 @@ UINT CTreeCtrlImpl::GetState(const Item& item) const {
     if (item.id == m_selected) {
         state |= TVIS_SELECTED;
     }
-    return state;
+    return state | (item.stateImage << 12);
 }
 
 BOOL CTreeCtrlImpl::GetItem(TVITEM* pTv) const {
@@ -423,7 +466,7 @@ BOOL CTreeCtrlImpl::GetItem(TVITEM* pTv) const {
         pTv->state = GetState(*pItem) & pTv->stateMask;
     }
     if ((pTv->mask & TVIF_CHILDREN) != 0) {
-        pTv->cChildren = pItem->pItem->childCount() > 0 ? 1 : 0;
+        pTv->cChildren = HasChildButton(*pItem) ? 1 : 0;
     }
     return TRUE;
 }
@@ -453,8 +496,16 @@ BOOL CTreeCtrlImpl::SetItem(const TVITEM& tv) {
             pItem->pItem->setExpanded((pItem->state & TVIS_EXPANDED) != 0);
             --m_nSyncing;
         }
+        if ((tv.stateMask & TVIS_STATEIMAGEMASK) != 0) {
+            pItem->stateImage = (tv.state & TVIS_STATEIMAGEMASK) >> 12;
+        }
+    }
+    if ((tv.mask & TVIF_CHILDREN) != 0) {
+        pItem->children = tv.cChildren != 0 ? 1 : 0;
     }
     ApplyLook(*pItem);
+    ApplyStateImage(*pItem);
+    ApplyChildren(*pItem);
     return TRUE;
 }
 
@@ -490,6 +541,11 @@ void CTreeCtrlImpl::OnExpandedChanged(QTreeWidgetItem* qi, bool bExpanded) {
         return;
     }
     pItem->state = bExpanded ? (pItem->state | TVIS_EXPANDED) : (pItem->state & ~TVIS_EXPANDED);
+    NotifyExpand(pItem, bExpanded);
+}
+
+QRect CTreeCtrlImpl::CheckBoxRect(const Item& item) const {
+    return m_pTree->CheckRect(item.pItem);
 }
 
 HTREEITEM CTreeCtrlImpl::GetNext(HTREEITEM hItem, UINT nCode) const {
@@ -852,7 +908,7 @@ CAutoResult CTreeCtrlImpl::AutoExpandTreeItem(const std::string& path, bool bExp
     if (pItem == nullptr) {
         return CAutoResult::Fail(error);
     }
-    if (pItem->pItem->childCount() == 0) {
+    if (!HasChildButton(*pItem)) {
         return CAutoResult::Fail("tree item \"" + path + "\" has no children to show");
     }
     pItem->pItem->setExpanded(bExpand); // the state follows through the signal
