@@ -1,3 +1,4 @@
+#include "FileNameCompleter.h"
 #include "ModalStack.h"
 #include "WndCore.h"
 #include "WndTable.h"
@@ -630,7 +631,11 @@ CAutoResult CAutomation::PressKey(int nID, UINT vk, UINT modifiers) {
                     return CAutoValue<bool>(CAutoResult(d));
                 top = d.value->widget;
             }
-            QWidget* target = top->focusWidget();
+            // An open popup of a control (a completion list) takes the keys,
+            // as it grabs the keyboard for a person.
+            QWidget* target = QApplication::activePopupWidget();
+            if (target == nullptr || target->inherits("QMenu"))
+                target = top->focusWidget();
             if (target == nullptr)
                 target = QApplication::focusWidget();
             if (target == nullptr)
@@ -728,6 +733,97 @@ CAutoResult CAutomation::ExpandTreeItem(int nID, const std::string& path, bool b
     return ActOn(
         nID, m_nTimeoutMs, [path](CWndRecord* r) { return CheckTreePath(r, path); },
         [=](HWND h) { CWndTable::Lookup(h)->impl->AutoExpandTreeItem(path, bExpand); });
+}
+
+CAutoResult CAutomation::CheckTreeItem(int nID, const std::string& path, bool bChecked) {
+    return ActOn(
+        nID, m_nTimeoutMs, [path](CWndRecord* r) { return CheckTreePath(r, path); },
+        [=](HWND h) { CWndTable::Lookup(h)->impl->AutoCheckTreeItem(path, bChecked); });
+}
+
+CAutoResult CAutomation::WaitForTreeItem(int nID, const std::string& path, int nTimeoutMs) {
+    std::string seen;
+    CAutoResult r = WaitUntil(
+        [&] {
+            CAutoValue<CWndRecord*> c = FindControl(nID);
+            seen = c ? std::string() : c.error;
+            return c && CheckTreePath(c.value, path).ok;
+        },
+        "item \"" + path + "\" of tree " + Str(nID), nTimeoutMs);
+    return r || seen.empty() ? r : CAutoResult::Fail(r.error + " (" + seen + ")");
+}
+
+namespace {
+QLineEdit* OpenLabelEditor(CWndRecord* r) {
+    for (QLineEdit* e : r->widget->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+} // namespace
+
+CAutoResult CAutomation::TypeLabel(int nID, const std::string& text) {
+    return ActOn(
+        nID, m_nTimeoutMs,
+        [](CWndRecord* r) {
+            return OpenLabelEditor(r) != nullptr
+                       ? CAutoResult::Ok()
+                       : CAutoResult::Fail("control " + Str(r->id) + " has no label being edited");
+        },
+        [text](HWND h) {
+            QLineEdit* e = OpenLabelEditor(CWndTable::Lookup(h));
+            if (e == nullptr)
+                return;
+            e->selectAll();
+            if (text.empty())
+                AfxSimulateKey(e, Qt::Key_Delete);
+            else
+                AfxSimulateText(e, AfxToQString(text));
+        });
+}
+
+CAutoValue<std::vector<std::string>> CAutomation::GetCompletions(int nID, int nTimeoutMs) {
+    std::string problem;
+    CAutoResult r = WaitUntil(
+        [&] {
+            CAutoValue<CWndRecord*> c = FindControl(nID);
+            CFileNameCompleter* fc =
+                c ? CFileNameCompleter::Of(AfxFindCompletingEdit(c.value->widget)) : nullptr;
+            problem = !c              ? c.error
+                      : fc == nullptr ? "control " + Str(nID) + " does not complete file names"
+                                      : std::string();
+            return fc != nullptr && !fc->Busy();
+        },
+        "the file-name completion of control " + Str(nID), nTimeoutMs);
+    if (!r)
+        return CAutoResult::Fail(problem.empty() ? r.error : problem);
+    return Read<std::vector<std::string>>(
+        nID, m_nTimeoutMs, [](CWndRecord* c) -> CAutoValue<std::vector<std::string>> {
+            CFileNameCompleter* fc = CFileNameCompleter::Of(AfxFindCompletingEdit(c->widget));
+            if (fc == nullptr)
+                return CAutoResult::Fail("control " + Str(c->id) + " no longer completes");
+            return CAutoValue<std::vector<std::string>>(fc->Proposals());
+        });
+}
+
+CAutoResult CAutomation::ChooseCompletion(int nID, const std::string& proposal) {
+    return ActOn(
+        nID, m_nTimeoutMs,
+        [proposal](CWndRecord* r) -> CAutoResult {
+            CFileNameCompleter* fc = CFileNameCompleter::Of(AfxFindCompletingEdit(r->widget));
+            if (fc == nullptr)
+                return CAutoResult::Fail("control " + Str(r->id) + " does not complete file names");
+            std::vector<std::string> shown = fc->Proposals();
+            if (std::find(shown.begin(), shown.end(), proposal) == shown.end())
+                return CAutoResult::Fail("control " + Str(r->id) + " does not propose \"" +
+                                         proposal + "\"");
+            return CAutoResult::Ok();
+        },
+        [proposal](HWND h) {
+            if (CFileNameCompleter* fc =
+                    CFileNameCompleter::Of(AfxFindCompletingEdit(CWndTable::Lookup(h)->widget)))
+                fc->Choose(proposal);
+        });
 }
 
 // ---- reading

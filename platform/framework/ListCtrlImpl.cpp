@@ -1137,6 +1137,11 @@ bool CListCtrlImpl::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     case QEvent::FocusOut: {
+        // A popup of the editor's own (its completion, its context menu)
+        // takes the focus for a moment; the edit goes on.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) {
+            return false;
+        }
         CUserInputScope scope;
         EndEdit(true);
         return false;

@@ -5,9 +5,11 @@
 #include <framework/QtBridge.h>
 #include <framework/Resources.h>
 
+#include "FileNameCompleter.h"
 #include "ModalStack.h"
 
 #include <win32/Mbcs.h>
+#include <win32/WindowSystem.h>
 
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -235,6 +237,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         if (r->hParent == nullptr)
             CWndCore::Destroy(m_hWnd);
+        return 0;
+    case EM_SETFILECOMPLETION:
+        AfxSetFileCompletion(r->widget, wParam, lParam);
         return 0;
     default:
         return 0;
