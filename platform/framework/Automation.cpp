@@ -737,7 +737,15 @@ CAutoResult CAutomation::ExpandTreeItem(int nID, const std::string& path, bool b
 
 CAutoResult CAutomation::CheckTreeItem(int nID, const std::string& path, bool bChecked) {
     return ActOn(
-        nID, m_nTimeoutMs, [path](CWndRecord* r) { return CheckTreePath(r, path); },
+        nID, m_nTimeoutMs,
+        [path](CWndRecord* r) {
+            CAutoResult c = CheckTreePath(r, path);
+            UINT state = 0;
+            if (c && r->impl->AutoGetTreeItemState(path, state) &&
+                (state & TVIS_STATEIMAGEMASK) == 0)
+                return CAutoResult::Fail("tree item \"" + path + "\" has no check box");
+            return c;
+        },
         [=](HWND h) { CWndTable::Lookup(h)->impl->AutoCheckTreeItem(path, bChecked); });
 }
 

@@ -24,7 +24,8 @@ std::string ScriptPath(int lang) {
 }
 
 res::ModuleData Compile(int lang) {
-    rc::CRcParser parser;
+    // The include folders the build gives cfgp-rc (lang/CMakeLists.txt).
+    rc::CRcParser parser({std::string(CFGP_SOURCE_DIR) + "/platform/task/include"});
     res::ModuleData m;
     EXPECT_TRUE(parser.ParseFile(ScriptPath(lang), m)) << parser.Error().Text();
     for (const rc::Diagnostic& w : parser.Warnings())
