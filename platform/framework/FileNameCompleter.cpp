@@ -8,11 +8,13 @@
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QMetaObject>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCompleter>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
 
 #include <algorithm>
 
@@ -58,12 +60,18 @@ bool NameLess(const QString& a, const QString& b) {
 
 CFileNameCompleter::CFileNameCompleter(QLineEdit* pEdit)
     : QObject(pEdit), m_pEdit(pEdit), m_pCompleter(new QCompleter(this)),
-      m_pModel(new CProposalModel(this)) {
+      m_pModel(new CProposalModel(this)), m_pRefresh(new QTimer(this)) {
     m_pCompleter->setModel(m_pModel);
     m_pCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
     m_pCompleter->setWidget(pEdit);
     m_pCompleter->setMaxVisibleItems(10);
+    // Rows of one height: the popup lays out a folder of any size at once.
+    if (auto* list = qobject_cast<QListView*>(m_pCompleter->popup()))
+        list->setUniformItemSizes(true);
+    m_pRefresh->setSingleShot(true);
+    m_pRefresh->setInterval(kRefreshMs);
+    connect(m_pRefresh, &QTimer::timeout, this, [this] { Refresh(); });
     m_pListing = std::make_unique<CFolderListing>([this] {
         // On the reading thread: one call to take them is enough.
         if (!m_bPosted.exchange(true))
@@ -91,7 +99,7 @@ CFileNameCompleter* CFileNameCompleter::Of(const QLineEdit* pEdit) {
 }
 
 bool CFileNameCompleter::Busy() const {
-    return m_bListing || m_bPosted.load();
+    return m_bListing || m_bPosted.load() || m_pRefresh->isActive();
 }
 
 void CFileNameCompleter::OnEdited(const QString& text) {
@@ -110,6 +118,8 @@ void CFileNameCompleter::OnEdited(const QString& text) {
         m_folder = folder;
         m_entries.clear();
         m_bListing = true;
+        m_bShownSince = false;
+        m_pRefresh->stop();
         m_nGeneration = m_pListing->Start(AfxFromQString(folder));
     }
     Refresh();
@@ -124,29 +134,41 @@ void CFileNameCompleter::OnChosen(const QString& text) {
 
 void CFileNameCompleter::TakeBatches() {
     m_bPosted = false;
-    bool changed = false;
+    // Everything that arrived joins the sorted entries in one merge.
+    std::vector<CEntry> added;
     for (CFolderListing::CBatch& batch : m_pListing->Take()) {
         if (batch.nGeneration != m_nGeneration)
             continue;
-        std::vector<CEntry> added;
-        added.reserve(batch.entries.size());
         for (const CFolderListing::CEntry& e : batch.entries)
             added.push_back({AfxToQString(e.name), e.bFolder, e.bHidden});
-        auto less = [](const CEntry& a, const CEntry& b) { return NameLess(a.name, b.name); };
-        std::sort(added.begin(), added.end(), less);
-        std::size_t middle = m_entries.size();
-        m_entries.insert(m_entries.end(), added.begin(), added.end());
-        std::inplace_merge(m_entries.begin(), m_entries.begin() + static_cast<long>(middle),
-                           m_entries.end(), less);
-        changed = changed || !added.empty();
         if (batch.bDone)
             m_bListing = false;
     }
-    if (changed)
+    bool changed = !added.empty();
+    if (changed) {
+        auto less = [](const CEntry& a, const CEntry& b) { return NameLess(a.name, b.name); };
+        std::sort(added.begin(), added.end(), less);
+        std::size_t middle = m_entries.size();
+        m_entries.insert(m_entries.end(), std::make_move_iterator(added.begin()),
+                         std::make_move_iterator(added.end()));
+        std::inplace_merge(m_entries.begin(), m_entries.begin() + static_cast<long>(middle),
+                           m_entries.end(), less);
+    }
+    // While a large folder arrives the popup follows a few times a second, not
+    // with every batch; the first entries and the last show at once.
+    if (!m_bListing) {
+        m_pRefresh->stop();
         Refresh();
+    } else if (changed && !m_pRefresh->isActive()) {
+        if (m_bShownSince)
+            m_pRefresh->start();
+        else
+            Refresh();
+    }
 }
 
 void CFileNameCompleter::Refresh() {
+    m_bShownSince = true;
     QString text = m_pEdit->text();
     if (m_folder.isEmpty() || !text.startsWith(m_folder) || !m_pEdit->hasFocus()) {
         HidePopup();

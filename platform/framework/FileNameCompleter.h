@@ -29,6 +29,7 @@
 #include <vector>
 
 class QCompleter;
+class QTimer;
 class QLineEdit;
 class QWidget;
 class CFolderListing;
@@ -41,6 +42,9 @@ public:
 
     // The completion of an edit, or null.
     static CFileNameCompleter* Of(const QLineEdit* pEdit);
+
+    // Milliseconds between updates of the popup while a folder arrives.
+    static constexpr int kRefreshMs = 100;
 
     // A folder is being read for the text, or read entries wait to be shown.
     bool Busy() const;
@@ -67,11 +71,13 @@ private:
     QLineEdit* m_pEdit;
     QCompleter* m_pCompleter;
     CProposalModel* m_pModel;
+    QTimer* m_pRefresh; // the popup's next update while a folder arrives
     std::unique_ptr<CFolderListing> m_pListing;
     QString m_folder;              // the folder the entries belong to, ending with "/"
     std::vector<CEntry> m_entries; // sorted by name, without letter case first
     unsigned m_nGeneration = 0;
     bool m_bListing = false;            // the folder is still being read
+    bool m_bShownSince = false;         // the popup was updated for this folder
     std::atomic<bool> m_bPosted{false}; // batches wait to be taken
 };
 
