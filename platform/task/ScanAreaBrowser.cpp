@@ -127,7 +127,8 @@ void CScanAreaBrowser::StartReading(UINT_PTR nNode) {
     if (folder == nullptr || !folder->bFolder || folder->state != EState::kUnread)
         return;
     folder->state = EState::kReading;
-    folder->hNote = InsertItem(0, folder->hItem, TVI_LAST,
+    // The note stands first, where it is seen, and the entries follow it.
+    folder->hNote = InsertItem(0, folder->hItem, TVI_FIRST,
                                AfxLoadStringOrEmpty(IDS_TASK_AREAS_READING), kIconFolder);
     m_pReader->Read(nNode, folder->path);
 }
@@ -210,7 +211,7 @@ bool CScanAreaBrowser::Fill(std::size_t n) {
         while (n > 0 && folder->nFilled < folder->entries.size()) {
             std::size_t i = folder->nFilled++;
             if (Shown(folder->entries[i])) {
-                folder->hLast = ShowEntry(*folder, i, folder->hLast);
+                ShowEntry(*folder, i, TVI_LAST); // appending needs no search
                 --n;
             }
         }
@@ -270,7 +271,6 @@ void CScanAreaBrowser::ApplyHidden(CNode& folder) {
             hPrevious = node != nullptr ? node->hItem : hPrevious;
         }
     }
-    folder.hLast = hPrevious;
     if (folder.state == EState::kRead)
         UpdateButton(folder);
 }

@@ -36,7 +36,7 @@ public:
     const std::vector<std::string>& Picked() const { return m_picked; }
 
     // Entries inserted per turn of the event loop.
-    static constexpr std::size_t kBatchSize = 200;
+    static constexpr std::size_t kBatchSize = 500;
 
 protected:
     BOOL OnInitDialog() override;
@@ -65,14 +65,13 @@ private:
         std::vector<CScanAreaReader::CEntry> entries; // the folder's, sorted
         std::vector<UINT_PTR> children;               // per entry: its node, 0 while not shown
         std::size_t nFilled = 0;                      // entries dealt with so far
-        HTREEITEM hLast = nullptr;                    // last child shown among those
     };
 
     UINT_PTR AddNode(CNode node);
     HTREEITEM InsertItem(UINT_PTR nNode, HTREEITEM hParent, HTREEITEM hAfter,
                          const std::string& text, int nImage);
     void StartReading(UINT_PTR nNode);
-    // Inserts entry i of the folder after hAfter; the child's item.
+    // Inserts entry i of the folder after hAfter (null: first); its item.
     HTREEITEM ShowEntry(CNode& folder, std::size_t i, HTREEITEM hAfter);
     bool Shown(const CScanAreaReader::CEntry& entry) const;
     // Inserts at most n entries of the folders waiting; true when some wait.
