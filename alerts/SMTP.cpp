@@ -2,17 +2,12 @@
 
 #include <CfgData.h>
 #include <PageNumber.h>
+#include <cfgp/CfgResource.h>
 
 #include <cstring>
 
 namespace {
 
-const int kServer = 1155;
-const int kPort = 1131;
-const int kFrom = 1157;
-const int kLogin = 1184;
-const int kUserName = 1049;
-const int kPassword = 1156;
 // The port is read from at most nine characters.
 const int kPortChars = 9;
 
@@ -31,15 +26,15 @@ CSMTP::CSMTP(CCfgData* pCfgData, CWnd* pParentWnd) : CCfgPage(pCfgData, g_pcSMTP
 BOOL CSMTP::OnInitDialog() {
     CCfgTab::OnInitDialog();
     const CFP_SETTINGS& s = *m_pCfgData->m_pSettings;
-    SetDlgItemText(kServer, s.szSMTPServer);
-    if (CWnd* pServer = GetDlgItem(kServer))
+    SetDlgItemText(IDC_SMTP_SERVER, s.szSMTPServer);
+    if (CWnd* pServer = GetDlgItem(IDC_SMTP_SERVER))
         pServer->SetFocus();
-    SetDlgItemText(kPort, UnsignedText(s.dwSMTPPort).c_str());
-    SetDlgItemText(kFrom, s.szSMTPFrom);
+    SetDlgItemText(IDC_SMTP_PORT, UnsignedText(s.dwSMTPPort).c_str());
+    SetDlgItemText(IDC_SMTP_FROM, s.szSMTPFrom);
     if (s.szSMTPUserName[0] != '\0') {
-        CheckDlgButton(kLogin, BST_CHECKED);
-        SetDlgItemText(kUserName, s.szSMTPUserName);
-        SetDlgItemText(kPassword, s.szSMTPUserPassword);
+        CheckDlgButton(IDC_SMTP_LOGIN, BST_CHECKED);
+        SetDlgItemText(IDC_SMTP_USERNAME, s.szSMTPUserName);
+        SetDlgItemText(IDC_SMTP_PASSWORD, s.szSMTPUserPassword);
     } else {
         OnAuthClicked();
     }
@@ -48,12 +43,12 @@ BOOL CSMTP::OnInitDialog() {
 
 DWORD CSMTP::Update() {
     CFP_SETTINGS& s = *m_pCfgData->m_pSettings;
-    ReadText(*this, kServer, s.szSMTPServer);
-    s.dwSMTPPort = ReadLeadingNumber(*this, kPort, kPortChars);
-    ReadText(*this, kFrom, s.szSMTPFrom);
-    if (IsDlgButtonChecked(kLogin) == BST_CHECKED) {
-        ReadText(*this, kUserName, s.szSMTPUserName);
-        ReadText(*this, kPassword, s.szSMTPUserPassword);
+    ReadText(*this, IDC_SMTP_SERVER, s.szSMTPServer);
+    s.dwSMTPPort = ReadLeadingNumber(*this, IDC_SMTP_PORT, kPortChars);
+    ReadText(*this, IDC_SMTP_FROM, s.szSMTPFrom);
+    if (IsDlgButtonChecked(IDC_SMTP_LOGIN) == BST_CHECKED) {
+        ReadText(*this, IDC_SMTP_USERNAME, s.szSMTPUserName);
+        ReadText(*this, IDC_SMTP_PASSWORD, s.szSMTPUserPassword);
     } else {
         s.szSMTPUserName[0] = '\0';
         // Nothing of a login left behind that is no longer in use.
@@ -63,12 +58,12 @@ DWORD CSMTP::Update() {
 }
 
 void CSMTP::OnAuthClicked() {
-    const BOOL bLogin = IsDlgButtonChecked(kLogin) == BST_CHECKED;
-    for (int nID : {kUserName, kPassword})
+    const BOOL bLogin = IsDlgButtonChecked(IDC_SMTP_LOGIN) == BST_CHECKED;
+    for (int nID : {IDC_SMTP_USERNAME, IDC_SMTP_PASSWORD})
         if (CWnd* pEdit = GetDlgItem(nID))
             pEdit->EnableWindow(bLogin);
 }
 
 BEGIN_MESSAGE_MAP(CSMTP, CCfgPage)
-ON_BN_CLICKED(kLogin, &CSMTP::OnAuthClicked)
+ON_BN_CLICKED(IDC_SMTP_LOGIN, &CSMTP::OnAuthClicked)
 END_MESSAGE_MAP()

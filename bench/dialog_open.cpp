@@ -4,8 +4,10 @@
 // every setting included). The floor is a plain Qt dialog made in the same run
 // from the same templates of the same language module: the same widgets, tree
 // items and hidden pages, without the framework, the pages' work or the stores.
-#include <dialog/PageFactory.h>
-#include <dialog/PageTable.h>
+#include <PageClasses.h>
+#include <PageRegistry.h>
+#include <PageTable.h>
+#include <cfgp/CfgResource.h>
 #include <framework/Automation.h>
 #include <kivCfgP.h>
 #include <win32/Module.h>
@@ -96,7 +98,7 @@ CTimes PluginPass() {
     QTimer::singleShot(0, [&] {
         t1 = Clock::now();
         CAutomation am(1000);
-        if (!am.WaitForDialog(1034, 0))
+        if (!am.WaitForDialog(IDD_CONFIG, 0))
             std::abort();
         t2 = Clock::now();
         am.Click(IDOK);
@@ -158,7 +160,8 @@ void Populate(QWidget& w, const res::DialogTemplate& t) {
 CTimes FloorPass() {
     static HMODULE lang = [] {
         MakeProduct();
-        Plugin(); // the same Qt application object
+        RegisterCfgPageClasses(); // which pages the plug-in builds
+        Plugin();                 // the same Qt application object
         return LoadLibraryA(
             (std::string(std::getenv("TARVO_HOME")) + "/Lang/1033/Lang.dll").c_str());
     }();
@@ -166,8 +169,8 @@ CTimes FloorPass() {
     const Clock::time_point t0 = Clock::now();
     Clock::time_point t1, t2;
     QDialog dlg;
-    Populate(dlg, *FindDialogTemplate(lang, 1034));
-    auto* tree = dlg.findChild<QTreeWidget*>("1023");
+    Populate(dlg, *FindDialogTemplate(lang, IDD_CONFIG));
+    auto* tree = dlg.findChild<QTreeWidget*>(QString::number(IDC_CONFIG_TREE));
     for (const CFP_PAGE& row : g_cfgPages) {
         if (!(row.dwCallerMask & kFlags) || FindPageClass(row.nTemplateID) == nullptr)
             continue;

@@ -7,7 +7,7 @@
 #include <framework/Afx.h>
 #include <framework/Automation.h>
 #include <framework/TreeCtrl.h>
-#include <task/TaskResources.h>
+#include <task/TaskResource.h>
 #include <task/kivTask.h>
 #include <ui/kivUInt.h>
 #include <win32/Module.h>

@@ -1,11 +1,13 @@
 #include "CfgDlg.h"
 
 #include "CfgPage.h"
-#include "PageFactory.h"
+#include "PageRegistry.h"
 #include "PageTable.h"
 
 #include <CfgData.h>
+#include <SettingKeys.h>
 #include <base/kivBase.h>
+#include <cfgp/CfgResource.h>
 #include <framework/Exceptions.h>
 #include <framework/Resources.h>
 #include <ui/kivUInt.h>
@@ -16,15 +18,15 @@
 #include <string>
 
 BEGIN_MESSAGE_MAP(CCfgDlg, CTarvoDlg)
-ON_NOTIFY(TVN_SELCHANGED, CFP_IDC_TREE, &CCfgDlg::OnSelChanged)
-ON_NOTIFY(TVN_DELETEITEM, CFP_IDC_TREE, &CCfgDlg::OnDeleteItem)
-ON_BN_CLICKED(CFP_IDC_HELP, &CCfgDlg::OnHelp)
+ON_NOTIFY(TVN_SELCHANGED, IDC_CONFIG_TREE, &CCfgDlg::OnSelChanged)
+ON_NOTIFY(TVN_DELETEITEM, IDC_CONFIG_TREE, &CCfgDlg::OnDeleteItem)
+ON_BN_CLICKED(IDC_CONFIG_HELP, &CCfgDlg::OnHelp)
 ON_WM_SIZE()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CCfgDlg::CCfgDlg(UINT nInitialPage, CCfgData* pCfgData, CWnd* pParentWnd)
-    : CTarvoDlg(CFP_IDD_CFGDLG, pParentWnd, nullptr), m_pCfgData(pCfgData),
+    : CTarvoDlg(IDD_CONFIG, pParentWnd, nullptr), m_pCfgData(pCfgData),
       m_nInitialPage(nInitialPage), m_rcPage{0, 0, 0, 0}, m_hLastLevel0(nullptr),
       m_hLastLevel1(nullptr), m_cxLast(0), m_cyLast(0), m_hIcon(nullptr), m_pCurPage(nullptr) {
     m_pModuleState = AfxGetStaticModuleState();
@@ -39,15 +41,15 @@ CCfgDlg::~CCfgDlg() {
 
 void CCfgDlg::DoDataExchange(CDataExchange* pDX) {
     CTarvoDlg::DoDataExchange(pDX);
-    DDX_Control(pDX, CFP_IDC_TREE, m_tree);
-    DDX_Control(pDX, CFP_IDC_CAPTION, m_caption);
+    DDX_Control(pDX, IDC_CONFIG_TREE, m_tree);
+    DDX_Control(pDX, IDC_CONFIG_CAPTION, m_caption);
 }
 
 BOOL CCfgDlg::OnInitDialog() {
     CTarvoDlg::OnInitDialog();
 
     std::string title;
-    AfxLoadString(CFP_IDS_TITLE, title);
+    AfxLoadString(IDS_CONFIG_TITLE, title);
     SetWindowText(title.c_str());
 
     m_imageList.Create(usiGetImageList(0));
@@ -57,7 +59,7 @@ BOOL CCfgDlg::OnInitDialog() {
     RestoreWindowRect();
     CalcPageRect();
 
-    HICON hIcon = LoadIconFromModule(usiGetLang(), CFP_IDI_DIALOG);
+    HICON hIcon = LoadIconFromModule(usiGetLang(), IDI_APP);
     if (hIcon != nullptr) {
         m_hIcon = hIcon;
         SetIcon(m_hIcon, TRUE);
@@ -73,12 +75,12 @@ BOOL CCfgDlg::OnInitDialog() {
         m_tree.SelectItem(hItem);
     }
 
-    if (CWnd* pRemoved = GetDlgItem(CFP_IDC_REMOVED))
+    if (CWnd* pRemoved = GetDlgItem(IDC_CONFIG_PLACEHOLDER))
         pRemoved->DestroyWindow();
 
     if (IsSkinned()) {
-        UnSkin(CFP_IDC_CAPTION);
-        UnSkin(CFP_IDC_TREE);
+        UnSkin(IDC_CONFIG_CAPTION);
+        UnSkin(IDC_CONFIG_TREE);
         ModifyStyle(0, WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
         m_caption.ModifyStyle(0, WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
     }
@@ -186,7 +188,8 @@ void CCfgDlg::DestroyPage(CCfgPage* pPage) {
 void CCfgDlg::RestoreWindowRect() {
     BYTE stored[16] = {};
     bool bRestored = false;
-    if (basGetBinaryValue(HKEY_CURRENT_USER, CFP_RECT_VALUE, stored, sizeof stored) == 0) {
+    if (basGetBinaryValue(HKEY_CURRENT_USER, CfgKeys::UserWindowRect.pszName, stored,
+                          sizeof stored) == 0) {
         LONG v[4];
         for (int i = 0; i < 4; ++i)
             v[i] = static_cast<LONG>(static_cast<DWORD>(stored[4 * i]) |
@@ -216,7 +219,7 @@ void CCfgDlg::StoreWindowRect() {
         stored[4 * i + 2] = static_cast<BYTE>(u >> 16);
         stored[4 * i + 3] = static_cast<BYTE>(u >> 24);
     }
-    basStoreBinaryValue(HKEY_CURRENT_USER, CFP_RECT_VALUE, stored, sizeof stored);
+    basStoreBinaryValue(HKEY_CURRENT_USER, CfgKeys::UserWindowRect.pszName, stored, sizeof stored);
 }
 
 void CCfgDlg::CalcPageRect() {
@@ -318,10 +321,10 @@ void CCfgDlg::LayoutControls(int cx, int cy) {
         const int dy = cy - m_cyLast;
         MoveResizeDlgItem(IDOK, dx, dy, 0, 0, TRUE);
         MoveResizeDlgItem(IDCANCEL, dx, dy, 0, 0, TRUE);
-        MoveResizeDlgItem(CFP_IDC_HELP, dx, dy, 0, 0, TRUE);
-        MoveResizeDlgItem(CFP_IDC_BAND, 0, dy, dx, 0, TRUE);
-        MoveResizeDlgItem(CFP_IDC_CAPTION, dx, 0, 0, 0, FALSE);
-        MoveResizeDlgItem(CFP_IDC_TREE, 0, 0, dx, dy, FALSE);
+        MoveResizeDlgItem(IDC_CONFIG_HELP, dx, dy, 0, 0, TRUE);
+        MoveResizeDlgItem(IDC_CONFIG_LINE, 0, dy, dx, 0, TRUE);
+        MoveResizeDlgItem(IDC_CONFIG_CAPTION, dx, 0, 0, 0, FALSE);
+        MoveResizeDlgItem(IDC_CONFIG_TREE, 0, 0, dx, dy, FALSE);
     }
     m_cxLast = cx;
     m_cyLast = cy;

@@ -2,7 +2,8 @@
 // the selected item on the right under a caption bar that repeats the item's
 // label and icon. It builds every page while it initialises, switches pages on
 // selection, opens the help topic of the page shown, keeps its layout when
-// resized, restores and stores its window rectangle ("CfgPRect"), and on OK
+// resized, restores and stores its window rectangle (the per-user value
+// CfgKeys::UserWindowRect, "CfgPRect"), and on OK
 // lets every page write its controls into the settings record.
 #pragma once
 
@@ -15,16 +16,6 @@
 
 class CCfgData;
 class CCfgPage;
-
-#define CFP_IDD_CFGDLG 1034
-#define CFP_IDC_HELP 1026
-#define CFP_IDC_TREE 1023
-#define CFP_IDC_CAPTION 1126
-#define CFP_IDC_BAND 1160
-#define CFP_IDC_REMOVED 1027
-#define CFP_IDS_TITLE 20300
-#define CFP_IDI_DIALOG 101
-#define CFP_RECT_VALUE "CfgPRect"
 
 class CCfgDlg : public CTarvoDlg {
 public:

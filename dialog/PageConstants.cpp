@@ -1,40 +1,103 @@
 #include "PageConstants.h"
 
+#include <cfgp/CfgResource.h>
+
 namespace {
 
-const DWORD kGeneralHelp[] = {1043, 1029, 1044, 1030, 1045, 1262, 1046,
-                              1263, 1047, 1264, 1048, 1265, 0};
-const DWORD kConfirmHelp[] = {1076, 1031, 1075, 1032, 0};
-const DWORD kSoundsHelp[] = {1073, 1034, 1125, 1266, 0};
-const DWORD kLanguageHelp[] = {1037, 1033, 0};
-const DWORD kExcludeHelp[] = {2000, 1035, 12505, 1036, 1027, 1037, 1093, 1267, 0};
-const DWORD kNetAlertHelp[] = {1151, 1513, 2000,  1514, 12505, 1519, 1020, 1520,
-                               1135, 1521, 12507, 1522, 1074,  1284, 0};
-const DWORD kUpdateHelp[] = {1094, 1038, 1095, 1039, 1096, 1040, 1097, 1041, 1098,
-                             1042, 1099, 1043, 1146, 1268, 1147, 1269, 0};
-const DWORD kTabProxyHelp[] = {1128, 1125, 1129, 1126, 1132, 1127, 1133,
-                               1128, 1130, 1129, 1131, 1130, 0};
-const DWORD kSimpleReportHelp[] = {1043, 1074, 1027, 1075, 1087, 1076, 1090, 1077, 1091, 1078, 1096,
-                                   1079, 1093, 1080, 1094, 1081, 1095, 1082, 1092, 1083, 1088, 1084,
-                                   1089, 1085, 1015, 1274, 1132, 1275, 1133, 1276, 0};
+// One (control, help topic) pair per line.
+// clang-format off
+const DWORD kGeneralHelp[] = {
+    IDC_GENERAL_TESTMEMORY, IDH_GENERAL_TESTMEMORY,
+    IDC_GENERAL_OTHER1, IDH_GENERAL_OTHER1,
+    IDC_GENERAL_OTHER2, IDH_GENERAL_OTHER2,
+    IDC_GENERAL_FLOPPIES, IDH_GENERAL_FLOPPIES,
+    IDC_GENERAL_CDROM, IDH_GENERAL_CDROM,
+    IDC_GENERAL_REMOVABLES, IDH_GENERAL_REMOVABLES,
+    0};
+const DWORD kConfirmHelp[] = {
+    IDC_CONFIRM_LIST1, IDH_CONFIRM_LIST1,
+    IDC_CONFIRM_LIST2, IDH_CONFIRM_LIST2,
+    0};
+const DWORD kSoundsHelp[] = {
+    IDC_SOUNDS_SETTINGS, IDH_SOUNDS_SETTINGS,
+    IDC_SOUNDS_OFF, IDH_SOUNDS_OFF,
+    0};
+const DWORD kLanguageHelp[] = {
+    IDC_LANGUAGE_LIST, IDH_LANGUAGE_LIST,
+    0};
+const DWORD kExcludeHelp[] = {
+    IDC_EXCLUDE_ADD, IDH_EXCLUDE_ADD,
+    IDC_EXCLUDE_REMOVE, IDH_EXCLUDE_REMOVE,
+    IDC_EXCLUDE_BROWSE, IDH_EXCLUDE_BROWSE,
+    IDC_EXCLUDE_LIST, IDH_EXCLUDE_LIST,
+    0};
+const DWORD kNetAlertHelp[] = {
+    IDC_NETALERT_TREE, IDH_NETALERT_TREE,
+    IDC_NETALERT_ADD, IDH_NETALERT_ADD,
+    IDC_NETALERT_REMOVE, IDH_NETALERT_REMOVE,
+    IDC_NETALERT_EDIT, IDH_NETALERT_EDIT,
+    IDC_NETALERT_TEST, IDH_NETALERT_TEST,
+    IDC_NETALERT_TESTALL, IDH_NETALERT_TESTALL,
+    IDC_NETALERT_MAPI, IDH_NETALERT_MAPI,
+    0};
+const DWORD kUpdateHelp[] = {
+    IDC_UPDATE_VPS_AUTOMATIC, IDH_UPDATE_VPS_AUTOMATIC,
+    IDC_UPDATE_VPS_ASK, IDH_UPDATE_VPS_ASK,
+    IDC_UPDATE_VPS_MANUAL, IDH_UPDATE_VPS_MANUAL,
+    IDC_UPDATE_PROGRAM_AUTOMATIC, IDH_UPDATE_PROGRAM_AUTOMATIC,
+    IDC_UPDATE_PROGRAM_ASK, IDH_UPDATE_PROGRAM_ASK,
+    IDC_UPDATE_PROGRAM_MANUAL, IDH_UPDATE_PROGRAM_MANUAL,
+    IDC_UPDATE_LINK1, IDH_UPDATE_LINK1,
+    IDC_UPDATE_LINK2, IDH_UPDATE_LINK2,
+    0};
+const DWORD kTabProxyHelp[] = {
+    IDC_PROXY_AUTO, IDH_PROXY_AUTO,
+    IDC_PROXY_MANUAL, IDH_PROXY_MANUAL,
+    IDC_PROXY_HTTP, IDH_PROXY_HTTP,
+    IDC_PROXY_SOCKS4, IDH_PROXY_SOCKS4,
+    IDC_PROXY_ADDRESS, IDH_PROXY_ADDRESS,
+    IDC_PROXY_PORT, IDH_PROXY_PORT,
+    0};
+const DWORD kSimpleReportHelp[] = {
+    IDC_REPORT_ON, IDH_REPORT_ON,
+    IDC_REPORT_BROWSE, IDH_REPORT_BROWSE,
+    IDC_REPORT_NAME, IDH_REPORT_NAME,
+    IDC_REPORT_START, IDH_REPORT_START,
+    IDC_REPORT_STOP, IDH_REPORT_STOP,
+    IDC_REPORT_OK, IDH_REPORT_OK,
+    IDC_REPORT_HARDERRORS, IDH_REPORT_HARDERRORS,
+    IDC_REPORT_SOFTERRORS, IDH_REPORT_SOFTERRORS,
+    IDC_REPORT_SKIPPED, IDH_REPORT_SKIPPED,
+    IDC_REPORT_INFECTED, IDH_REPORT_INFECTED,
+    IDC_REPORT_TXT, IDH_REPORT_TXT,
+    IDC_REPORT_XML, IDH_REPORT_XML,
+    IDC_REPORT_OVERWRITE, IDH_REPORT_OVERWRITE,
+    IDC_REPORT_DEFAULTNAME, IDH_REPORT_DEFAULTNAME,
+    IDC_REPORT_OWNNAME, IDH_REPORT_OWNNAME,
+    0};
+// clang-format on
 
 } // namespace
 
-const CFP_PAGE_CONSTANTS g_pcGeneral = {CFP_IDD_GENERAL, true, 54, 0x10000, kGeneralHelp};
-const CFP_PAGE_CONSTANTS g_pcSimpleSkin = {CFP_IDD_SIMPLESKIN, true, 44, 0x1000B, nullptr};
-const CFP_PAGE_CONSTANTS g_pcConfirm = {CFP_IDD_CONFIRM, true, 45, 0x10002, kConfirmHelp};
-const CFP_PAGE_CONSTANTS g_pcSounds = {CFP_IDD_SOUNDS, true, 47, 0x10004, kSoundsHelp};
-const CFP_PAGE_CONSTANTS g_pcEnhcd = {CFP_IDD_ENHCD, true, 59, 0x10001, nullptr};
-const CFP_PAGE_CONSTANTS g_pcConnection = {CFP_IDD_CONNECTION, true, 58, 0x1000C, nullptr};
-const CFP_PAGE_CONSTANTS g_pcLogDlg = {CFP_IDD_LOGDLG, true, 55, 0x10007, nullptr};
-const CFP_PAGE_CONSTANTS g_pcLanguage = {CFP_IDD_LANGUAGE, true, 46, 0x10003, kLanguageHelp};
-const CFP_PAGE_CONSTANTS g_pcExclude = {CFP_IDD_EXCLUDE, true, 18, 0x10005, kExcludeHelp};
-const CFP_PAGE_CONSTANTS g_pcChest = {CFP_IDD_CHEST, true, 8, 0x10008, nullptr};
-const CFP_PAGE_CONSTANTS g_pcNetAlert = {CFP_IDD_NETALERT, true, 12, 0x10009, kNetAlertHelp};
-const CFP_PAGE_CONSTANTS g_pcSMTP = {CFP_IDD_SMTP, true, 63, 0x1000A, nullptr};
-const CFP_PAGE_CONSTANTS g_pcUpdate = {CFP_IDD_UPDATE, true, 48, 0x10006, kUpdateHelp};
-const CFP_PAGE_CONSTANTS g_pcTabProxy = {CFP_IDD_TABPROXY, false, 0, 0, kTabProxyHelp};
-const CFP_PAGE_CONSTANTS g_pcSimpleReport = {CFP_IDD_SIMPLEREPORT, true, 20, 0x20008,
+const CFP_PAGE_CONSTANTS g_pcGeneral = {IDD_PAGE_GENERAL, true, 54, IDH_PAGE_GENERAL, kGeneralHelp};
+const CFP_PAGE_CONSTANTS g_pcSimpleSkin = {IDD_PAGE_SIMPLESKIN, true, 44, IDH_PAGE_SIMPLESKIN,
+                                           nullptr};
+const CFP_PAGE_CONSTANTS g_pcConfirm = {IDD_PAGE_CONFIRM, true, 45, IDH_PAGE_CONFIRM, kConfirmHelp};
+const CFP_PAGE_CONSTANTS g_pcSounds = {IDD_PAGE_SOUNDS, true, 47, IDH_PAGE_SOUNDS, kSoundsHelp};
+const CFP_PAGE_CONSTANTS g_pcEnhcd = {IDD_PAGE_ENHANCED, true, 59, IDH_PAGE_ENHANCED, nullptr};
+const CFP_PAGE_CONSTANTS g_pcConnection = {IDD_PAGE_CONNECTION, true, 58, IDH_PAGE_CONNECTION,
+                                           nullptr};
+const CFP_PAGE_CONSTANTS g_pcLogDlg = {IDD_PAGE_LOGGING, true, 55, IDH_PAGE_LOGGING, nullptr};
+const CFP_PAGE_CONSTANTS g_pcLanguage = {IDD_PAGE_LANGUAGE, true, 46, IDH_PAGE_LANGUAGE,
+                                         kLanguageHelp};
+const CFP_PAGE_CONSTANTS g_pcExclude = {IDD_PAGE_EXCLUDE, true, 18, IDH_PAGE_EXCLUDE, kExcludeHelp};
+const CFP_PAGE_CONSTANTS g_pcChest = {IDD_PAGE_CHEST, true, 8, IDH_PAGE_CHEST, nullptr};
+const CFP_PAGE_CONSTANTS g_pcNetAlert = {IDD_PAGE_NETALERT, true, 12, IDH_PAGE_NETALERT,
+                                         kNetAlertHelp};
+const CFP_PAGE_CONSTANTS g_pcSMTP = {IDD_PAGE_SMTP, true, 63, IDH_PAGE_SMTP, nullptr};
+const CFP_PAGE_CONSTANTS g_pcUpdate = {IDD_PAGE_UPDATE, true, 48, IDH_PAGE_UPDATE, kUpdateHelp};
+const CFP_PAGE_CONSTANTS g_pcTabProxy = {IDD_PAGE_PROXY, false, 0, 0, kTabProxyHelp};
+const CFP_PAGE_CONSTANTS g_pcSimpleReport = {IDD_PAGE_REPORT, true, 20, IDH_PAGE_REPORT,
                                              kSimpleReportHelp};
 
 const CFP_PAGE_CONSTANTS* FindPageConstants(UINT nTemplateID) {

@@ -16,25 +16,6 @@ struct CFP_PAGE_CONSTANTS {
     const DWORD* pHelpIDs;
 };
 
-// Template IDs of the page classes.
-enum : UINT {
-    CFP_IDD_GENERAL = 1071,
-    CFP_IDD_SIMPLESKIN = 243,
-    CFP_IDD_CONFIRM = 1073,
-    CFP_IDD_SOUNDS = 1072,
-    CFP_IDD_ENHCD = 381,
-    CFP_IDD_CONNECTION = 12534,
-    CFP_IDD_LOGDLG = 336,
-    CFP_IDD_LANGUAGE = 1074,
-    CFP_IDD_EXCLUDE = 12522,
-    CFP_IDD_CHEST = 12533,
-    CFP_IDD_NETALERT = 12532,
-    CFP_IDD_SMTP = 12543,
-    CFP_IDD_UPDATE = 216,
-    CFP_IDD_TABPROXY = 256,
-    CFP_IDD_SIMPLEREPORT = 1044,
-};
-
 extern const CFP_PAGE_CONSTANTS g_pcGeneral;
 extern const CFP_PAGE_CONSTANTS g_pcSimpleSkin;
 extern const CFP_PAGE_CONSTANTS g_pcConfirm;

@@ -1,18 +1,20 @@
 #include "PageTable.h"
 
+#include <cfgp/CfgResource.h>
+
 const CFP_PAGE g_cfgPages[CFP_PAGE_COUNT] = {
-    {0, 16000, 1071, 0x3, 0},  // CGeneral
-    {0, 16007, 243, 0x2, 0},   // CSimpleSkin
-    {0, 16014, 381, 0x1, 0},   // CEnhcd
-    {0, 16011, 12533, 0xB, 0}, // CChest
-    {0, 16002, 1073, 0x3, 0},  // CConfirm
-    {0, 16001, 1074, 0x7, 0},  // CLanguage
-    {0, 16003, 1072, 0x3, 0},  // CSounds
-    {0, 16009, 336, 0x7, 0},   // CLogDlg
-    {0, 16005, 12522, 0x3, 0}, // CExclude
-    {0, 16006, 216, 0x3, 0},   // CUpdate
-    {0, 16012, 12534, 0x3, 0}, // CConnection
-    {0, 16010, 12532, 0x3, 0}, // CNetAlert
-    {0, 3012, 1044, 0x2, 0},   // CSimpleReport
-    {0, 16013, 12543, 0xB, 0}, // CSMTP
+    {0, IDS_PAGE_GENERAL, IDD_PAGE_GENERAL, 0x3, 0},       // CGeneral
+    {0, IDS_PAGE_SIMPLESKIN, IDD_PAGE_SIMPLESKIN, 0x2, 0}, // CSimpleSkin
+    {0, IDS_PAGE_ENHANCED, IDD_PAGE_ENHANCED, 0x1, 0},     // CEnhcd
+    {0, IDS_PAGE_CHEST, IDD_PAGE_CHEST, 0xB, 0},           // CChest
+    {0, IDS_PAGE_CONFIRM, IDD_PAGE_CONFIRM, 0x3, 0},       // CConfirm
+    {0, IDS_PAGE_LANGUAGE, IDD_PAGE_LANGUAGE, 0x7, 0},     // CLanguage
+    {0, IDS_PAGE_SOUNDS, IDD_PAGE_SOUNDS, 0x3, 0},         // CSounds
+    {0, IDS_PAGE_LOGGING, IDD_PAGE_LOGGING, 0x7, 0},       // CLogDlg
+    {0, IDS_PAGE_EXCLUDE, IDD_PAGE_EXCLUDE, 0x3, 0},       // CExclude
+    {0, IDS_PAGE_UPDATE, IDD_PAGE_UPDATE, 0x3, 0},         // CUpdate
+    {0, IDS_PAGE_CONNECTION, IDD_PAGE_CONNECTION, 0x3, 0}, // CConnection
+    {0, IDS_PAGE_NETALERT, IDD_PAGE_NETALERT, 0x3, 0},     // CNetAlert
+    {0, IDS_PAGE_REPORT, IDD_PAGE_REPORT, 0x2, 0},         // CSimpleReport
+    {0, IDS_PAGE_SMTP, IDD_PAGE_SMTP, 0xB, 0},             // CSMTP
 };

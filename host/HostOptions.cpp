@@ -1,9 +1,6 @@
 #include "HostOptions.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <win32/NumberText.h>
 
 const char* const g_pszHostUsage =
     "usage: cfgp-host [--home DIR] [--flags N] [--page ID] [--script FILE] [--no-init]\n"
@@ -23,25 +20,15 @@ const char* const g_pszHostUsage =
     "Exit status: 0, 1 when a script check failed, 2 on bad usage or a script syntax error.\n";
 
 bool ParseHostNumber(const std::string& text, std::uint32_t& value) {
-    if (text.empty())
+    numtext::SNumberRule rule;
+    rule.blanks = {};
+    rule.bPlus = false;
+    rule.bMinus = false;
+    rule.bHex = true;
+    const numtext::SNumberText n = numtext::ReadNumber(text, rule);
+    if (!n.IsWhole(text))
         return false;
-    int base = 10;
-    const char* digits = text.c_str();
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        digits += 2;
-    }
-    for (const char* p = digits; *p; ++p) {
-        const bool ok = base == 16 ? std::isxdigit(static_cast<unsigned char>(*p))
-                                   : std::isdigit(static_cast<unsigned char>(*p));
-        if (!ok)
-            return false;
-    }
-    errno = 0;
-    const unsigned long long v = std::strtoull(digits, nullptr, base);
-    if (errno == ERANGE || v > 0xFFFFFFFFull)
-        return false;
-    value = static_cast<std::uint32_t>(v);
+    value = n.magnitude;
     return true;
 }
 

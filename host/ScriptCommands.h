@@ -1,22 +1,15 @@
 // The command table of cfgp-host scripts.
 //
-// One entry per command: its name, the pattern its arguments must match, an
-// optional extra check run while the script is parsed, and the function that
-// runs it on the driver thread. The "expect" command has its own table of
-// forms, one entry per form. To add a command or an expect form, write its
-// functions (in a file of your own) and add one line to the table in
-// ScriptCommands.cpp.
-//
-// Argument patterns, checked while parsing: blank-separated items,
-//   N  a number (decimal, optionally negative, or 0x-hex)
-//   Q  a "quoted text"
-//   T  a text, quoted or a bare word
-//   W  a bare word
-// an item ending in ? may be left out, one ending in * takes every remaining
-// argument (none included).
+// One entry per command: its name, the pattern its arguments must match
+// (ScriptArgs.h), an optional extra check run while the script is parsed, and
+// the function that runs it on the driver thread. The "expect" command has
+// its own table of forms (ScriptExpect.cpp), one entry per form. To add a
+// command or an expect form, write its functions in a file of your own and
+// add one line to the table in ScriptCommands.cpp or ScriptExpect.cpp.
 #pragma once
 
 #include "Script.h"
+#include "ScriptArgs.h"
 
 #include <framework/AutoResult.h>
 
@@ -58,11 +51,6 @@ const CScriptCommand* FindScriptCommand(const std::string& name);
 bool CheckScriptLine(const CScriptLine& line, std::string& error);
 
 // Helpers for command functions.
-bool ParseScriptNumber(const std::string& text, long long& value);
-int ScriptInt(const CScriptArg& arg);
-// Matches args against a pattern (see above).
-bool MatchScriptPattern(const char* pszPattern, const std::vector<CScriptArg>& args,
-                        std::string& error);
 // Runs check on the UI thread until it succeeds or the context's time-out
 // ends; the result of the last try.
 CAutoResult PollScript(CScriptContext& ctx, const std::function<CAutoResult()>& check);

@@ -1,5 +1,6 @@
 #include "ScriptListCommands.h"
 
+#include <framework/AutoExpect.h>
 #include <framework/Automation.h>
 
 namespace {
@@ -9,7 +10,7 @@ const UINT kStateImageMask = 0xF000;
 const UINT kStateChecked = 0x2000;
 
 std::string Control(int nID) {
-    return "control " + std::to_string(nID);
+    return AfxControlSubject(nID);
 }
 
 } // namespace
@@ -50,11 +51,8 @@ CAutoResult ExpectItemState(CScriptContext& ctx, int nID, const std::vector<CScr
         if (!state)
             return state;
         const bool bChecked = (state.value & kStateImageMask) == kStateChecked;
-        if (bChecked != bWant)
-            return CAutoResult::Fail(Control(nID) + " item " + std::to_string(nItem) +
-                                     ": expected " + (bWant ? "checked" : "unchecked") +
-                                     ", found " + (bChecked ? "checked" : "unchecked"));
-        return CAutoResult::Ok();
+        return AfxExpectState(Control(nID) + " item " + std::to_string(nItem),
+                              CAutoValue<bool>(bChecked), bWant, "checked", "unchecked");
     });
 }
 
@@ -64,15 +62,8 @@ namespace {
 // reading n means, for the failure text.
 template <typename Get, typename What>
 CAutoResult ExpectNumber(CScriptContext& ctx, int nID, int nWant, Get get, What what) {
-    return PollScript(ctx, [nID, nWant, get, what]() -> CAutoResult {
-        CAutoValue<int> value = get();
-        if (!value)
-            return value;
-        if (value.value != nWant)
-            return CAutoResult::Fail(Control(nID) + ": expected " + what(nWant) + ", found " +
-                                     what(value.value));
-        return CAutoResult::Ok();
-    });
+    return PollScript(
+        ctx, [nID, nWant, get, what] { return AfxExpectValue(Control(nID), get(), nWant, what); });
 }
 
 } // namespace

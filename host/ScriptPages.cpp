@@ -1,5 +1,6 @@
 #include "ScriptPages.h"
 
+#include <framework/AutoExpect.h>
 #include <framework/Automation.h>
 #include <framework/Dialog.h>
 #include <framework/TreeCtrl.h>
@@ -82,9 +83,9 @@ CAutoResult ExpectShownPage(CScriptContext& ctx, int nTemplateID) {
                  : nullptr;
         const bool visible = pPage != nullptr && pPage->IsWindowVisible();
         if (shown != nTemplateID || !visible)
-            return CAutoResult::Fail(
-                "expected page " + std::to_string(nTemplateID) + ", found " +
-                (visible ? "page " + std::to_string(shown) : std::string("no page shown")));
+            return AfxExpectFailure("", "page " + std::to_string(nTemplateID),
+                                    visible ? "page " + std::to_string(shown)
+                                            : std::string("no page shown"));
         return CAutoResult::Ok();
     });
 }
@@ -119,9 +120,9 @@ CAutoResult ExpectHelpTopic(CScriptContext& ctx, unsigned nTopic) {
             char want[16], found[16];
             std::snprintf(want, sizeof want, "0x%X", nTopic);
             std::snprintf(found, sizeof found, "0x%X", shown);
-            return CAutoResult::Fail(
-                std::string("expected help topic ") + want + ", found " +
-                (shown ? std::string("topic ") + found : std::string("no help window")));
+            return AfxExpectFailure("", std::string("help topic ") + want,
+                                    shown ? std::string("topic ") + found
+                                          : std::string("no help window"));
         }
         return CAutoResult::Ok();
     });

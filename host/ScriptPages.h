@@ -5,11 +5,13 @@
 
 #include "ScriptCommands.h"
 
+#include <cfgp/CfgResource.h>
+
 #include <string>
 #include <vector>
 
 // The page tree of the configuration dialog.
-inline constexpr int kPageTreeID = 1023;
+inline constexpr int kPageTreeID = IDC_CONFIG_TREE;
 
 // Selects the tree item whose page was made from that template, as a click.
 CAutoResult SelectPageByTemplate(CScriptContext& ctx, int nTemplateID);

@@ -7,6 +7,8 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 
+#include <win32/NamedObjectFolder.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -93,5 +95,12 @@ int main(int argc, char** argv) {
 
     std::printf("result %u\n", result);
     std::fflush(stdout);
+    // 1460 is also a lock another process holds; say so only when the lock
+    // objects cannot be had at all, which no retry mends.
+    std::string folder;
+    std::string problem;
+    if (result == 1460 && Win32CheckNamedObjectFolder(folder, problem) != 0)
+        std::fprintf(stderr, "cfgp-host: the settings' lock objects cannot be opened: %s %s\n",
+                     folder.c_str(), problem.c_str());
     return runner && !runner->Succeeded() ? 1 : 0;
 }

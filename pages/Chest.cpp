@@ -4,14 +4,7 @@
 
 #include <CfgData.h>
 #include <CfgNumber.h>
-
-namespace {
-
-const int kSendSize = 1169;
-// Shown by the template on other pages of the product; never on this one.
-const int kUnused = 1043;
-
-} // namespace
+#include <cfgp/CfgResource.h>
 
 IMPLEMENT_DYNAMIC(CChest, CCfgPage)
 
@@ -19,17 +12,18 @@ CChest::CChest(CCfgData* pCfgData, CWnd* pParentWnd) : CCfgPage(pCfgData, g_pcCh
 
 BOOL CChest::OnInitDialog() {
     CCfgTab::OnInitDialog();
-    SetDlgItemText(kSendSize, UnsignedText(m_pCfgData->m_pSettings->dwMaximumSendSize).c_str());
-    if (CWnd* pEdit = GetDlgItem(kSendSize))
+    SetDlgItemText(IDC_CHEST_SENDSIZE,
+                   UnsignedText(m_pCfgData->m_pSettings->dwMaximumSendSize).c_str());
+    if (CWnd* pEdit = GetDlgItem(IDC_CHEST_SENDSIZE))
         pEdit->SetFocus();
-    if (CWnd* pUnused = GetDlgItem(kUnused))
+    if (CWnd* pUnused = GetDlgItem(IDC_CHEST_HIDDEN))
         pUnused->ShowWindow(SW_HIDE);
     return FALSE;
 }
 
 DWORD CChest::Update() {
     std::string text;
-    GetDlgItemText(kSendSize, text);
+    GetDlgItemText(IDC_CHEST_SENDSIZE, text);
     m_pCfgData->m_pSettings->dwMaximumSendSize = CfgLeadingNumber(text.c_str());
     return 0;
 }

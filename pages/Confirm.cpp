@@ -2,15 +2,13 @@
 
 #include <CfgData.h>
 #include <CfgLock.h>
+#include <cfgp/CfgResource.h>
 #include <framework/Resources.h>
 #include <ui/Confirm.h>
 #include <ui/kivUInt.h>
 
 namespace {
 
-const int kFirstList = 1076;
-const int kSecondList = 1075;
-const UINT kColumnHeader = 1057;
 // LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT.
 const DWORD kListStyles = 0x24;
 // State images 1 and 2 in the state-image bits.
@@ -26,8 +24,8 @@ CConfirm::CConfirm(CCfgData* pCfgData, CWnd* pParentWnd)
 
 void CConfirm::DoDataExchange(CDataExchange* pDX) {
     CCfgPage::DoDataExchange(pDX);
-    DDX_Control(pDX, kFirstList, m_listFirst);
-    DDX_Control(pDX, kSecondList, m_listSecond);
+    DDX_Control(pDX, IDC_CONFIRM_LIST1, m_listFirst);
+    DDX_Control(pDX, IDC_CONFIRM_LIST2, m_listSecond);
 }
 
 BOOL CConfirm::OnInitDialog() {
@@ -36,7 +34,7 @@ BOOL CConfirm::OnInitDialog() {
     usiExtendedStyles(m_listSecond.GetSafeHwnd(), kListStyles);
 
     std::string header;
-    AfxLoadString(kColumnHeader, header);
+    AfxLoadString(IDS_CONFIRM_COLUMN, header);
     RECT rc{};
     m_listFirst.GetClientRect(&rc);
     const int nWidth = (rc.right - rc.left) - kScrollBarWidth;

@@ -17,9 +17,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
-    // Control 1076: the questions of records with a non-zero selector.
+    // IDC_CONFIRM_LIST1: the questions of records with a non-zero selector.
     CCfgList m_listFirst;
-    // Control 1075: the others.
+    // IDC_CONFIRM_LIST2: the others.
     CCfgList m_listSecond;
 
 private:

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include <CfgData.h>
+#include <cfgp/CfgResource.h>
 
 namespace {
 
@@ -10,8 +11,8 @@ struct CConnectionBox {
 };
 
 const CConnectionBox kBoxes[] = {
-    {1043, CFP_F1_USE_RAS},
-    {1044, CFP_F1_ASSUME_ALWAYS_CONNECTED},
+    {IDC_CONNECTION_RAS, CFP_F1_USE_RAS},
+    {IDC_CONNECTION_ALWAYS, CFP_F1_ASSUME_ALWAYS_CONNECTED},
 };
 
 } // namespace

@@ -4,13 +4,10 @@
 
 #include <CfgData.h>
 #include <CfgLock.h>
+#include <cfgp/CfgResource.h>
 
 namespace {
 
-const int kScrollResults = 1045;
-const int kSpecialTasks = 1044;
-const int kAutoDelete = 1043;
-const int kAutoDeleteDays = 1171;
 // The number is read and written through a 50-byte buffer.
 const int kNumberChars = 49;
 
@@ -27,13 +24,14 @@ BOOL CEnhcd::OnInitDialog() {
         return TRUE;
     const CFP_SETTINGS& s = *m_pCfgData->m_pSettings;
     if (s.dwFlags1 & CFP_F1_SCROLL_RESULTS)
-        CheckDlgButton(kScrollResults, BST_CHECKED);
+        CheckDlgButton(IDC_ENHANCED_SCROLL, BST_CHECKED);
     if (s.dwFlags2 & CFP_F2_SHOW_SPECIAL_TASKS)
-        CheckDlgButton(kSpecialTasks, BST_CHECKED);
+        CheckDlgButton(IDC_ENHANCED_SPECIALTASKS, BST_CHECKED);
     if (s.dwFlags1 & CFP_F1_AUTO_DELETE) {
-        SetDlgItemText(kAutoDeleteDays, UnsignedText(static_cast<DWORD>(s.nAutoDelete)).c_str());
-        CheckDlgButton(kAutoDelete, BST_CHECKED);
-    } else if (CWnd* pDays = GetDlgItem(kAutoDeleteDays)) {
+        SetDlgItemText(IDC_ENHANCED_AUTODELETEDAYS,
+                       UnsignedText(static_cast<DWORD>(s.nAutoDelete)).c_str());
+        CheckDlgButton(IDC_ENHANCED_AUTODELETE, BST_CHECKED);
+    } else if (CWnd* pDays = GetDlgItem(IDC_ENHANCED_AUTODELETEDAYS)) {
         pDays->EnableWindow(FALSE);
     }
     return TRUE;
@@ -44,16 +42,17 @@ DWORD CEnhcd::Update() {
     if (!lock.Acquired())
         return CFP_E_FAILED;
     CFP_SETTINGS& s = *m_pCfgData->m_pSettings;
-    if (IsDlgButtonChecked(kScrollResults) == BST_CHECKED)
+    if (IsDlgButtonChecked(IDC_ENHANCED_SCROLL) == BST_CHECKED)
         s.dwFlags1 |= CFP_F1_SCROLL_RESULTS;
     else
         s.dwFlags1 &= ~CFP_F1_SCROLL_RESULTS;
-    if (IsDlgButtonChecked(kSpecialTasks) == BST_CHECKED)
+    if (IsDlgButtonChecked(IDC_ENHANCED_SPECIALTASKS) == BST_CHECKED)
         s.dwFlags2 |= CFP_F2_SHOW_SPECIAL_TASKS;
     else
         s.dwFlags2 &= ~CFP_F2_SHOW_SPECIAL_TASKS;
-    if (IsDlgButtonChecked(kAutoDelete) == BST_CHECKED) {
-        s.nAutoDelete = static_cast<INT>(ReadLeadingNumber(*this, kAutoDeleteDays, kNumberChars));
+    if (IsDlgButtonChecked(IDC_ENHANCED_AUTODELETE) == BST_CHECKED) {
+        s.nAutoDelete =
+            static_cast<INT>(ReadLeadingNumber(*this, IDC_ENHANCED_AUTODELETEDAYS, kNumberChars));
         s.dwFlags1 |= CFP_F1_AUTO_DELETE;
     } else {
         s.nAutoDelete = -1;
@@ -63,10 +62,10 @@ DWORD CEnhcd::Update() {
 }
 
 void CEnhcd::OnAutoDeleteClicked() {
-    if (CWnd* pDays = GetDlgItem(kAutoDeleteDays))
-        pDays->EnableWindow(IsDlgButtonChecked(kAutoDelete) == BST_CHECKED);
+    if (CWnd* pDays = GetDlgItem(IDC_ENHANCED_AUTODELETEDAYS))
+        pDays->EnableWindow(IsDlgButtonChecked(IDC_ENHANCED_AUTODELETE) == BST_CHECKED);
 }
 
 BEGIN_MESSAGE_MAP(CEnhcd, CCfgPage)
-ON_BN_CLICKED(kAutoDelete, &CEnhcd::OnAutoDeleteClicked)
+ON_BN_CLICKED(IDC_ENHANCED_AUTODELETE, &CEnhcd::OnAutoDeleteClicked)
 END_MESSAGE_MAP()

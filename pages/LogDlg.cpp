@@ -1,11 +1,11 @@
 #include "LogDlg.h"
 
 #include <CfgData.h>
+#include <cfgp/CfgResource.h>
 #include <framework/SliderCtrl.h>
 
 namespace {
 
-const int kLevel = 1214;
 const int kLowestLevel = 0;
 const int kHighestLevel = 7;
 
@@ -17,7 +17,7 @@ CLogDlg::CLogDlg(CCfgData* pCfgData, CWnd* pParentWnd)
     : CCfgPage(pCfgData, g_pcLogDlg, pParentWnd) {}
 
 CSliderCtrl* CLogDlg::Slider() const {
-    CWnd* pWnd = GetDlgItem(kLevel);
+    CWnd* pWnd = GetDlgItem(IDC_LOGGING_LEVEL);
     return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CSliderCtrl))
                ? static_cast<CSliderCtrl*>(pWnd)
                : nullptr;

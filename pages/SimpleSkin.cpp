@@ -3,10 +3,10 @@
 #include <CfgData.h>
 #include <CfgLock.h>
 #include <base/kivBase.h>
+#include <cfgp/CfgResource.h>
 
 namespace {
 
-const int kLayered = 1043;
 // basIsOS: a desktop that cannot show layered windows.
 const DWORD kNoLayeredWindows = 121;
 
@@ -21,10 +21,10 @@ BOOL CSimpleSkin::OnInitDialog() {
     if (!lock.Acquired())
         return TRUE;
     if (basIsOS(kNoLayeredWindows)) {
-        if (CWnd* pBox = GetDlgItem(kLayered))
+        if (CWnd* pBox = GetDlgItem(IDC_SIMPLESKIN_LAYERED))
             pBox->EnableWindow(FALSE);
     } else if (m_pCfgData->m_pSettings->dwFlags3 & CFP_F3_SKIN_USE_LAYERED_WINDOWS) {
-        CheckDlgButton(kLayered, BST_CHECKED);
+        CheckDlgButton(IDC_SIMPLESKIN_LAYERED, BST_CHECKED);
     }
     return TRUE;
 }
@@ -34,7 +34,7 @@ DWORD CSimpleSkin::Update() {
     if (!lock.Acquired())
         return CFP_E_FAILED;
     DWORD& dwFlags3 = m_pCfgData->m_pSettings->dwFlags3;
-    if (IsDlgButtonChecked(kLayered) == BST_CHECKED)
+    if (IsDlgButtonChecked(IDC_SIMPLESKIN_LAYERED) == BST_CHECKED)
         dwFlags3 |= CFP_F3_SKIN_USE_LAYERED_WINDOWS;
     else
         dwFlags3 &= ~CFP_F3_SKIN_USE_LAYERED_WINDOWS;

@@ -2,17 +2,10 @@
 
 #include <CfgData.h>
 #include <base/kivBase.h>
+#include <cfgp/CfgResource.h>
 #include <ui/kivUInt.h>
 #include <win32/Cpl.h>
 #include <win32/Module.h>
-
-namespace {
-
-const int kSoundsOff = 1125;
-const int kSettingsButton = 1073;
-const UINT kSoundsError = 21001;
-
-} // namespace
 
 CSounds::CSounds(CCfgData* pCfgData, CWnd* pParentWnd)
     : CCfgPage(pCfgData, g_pcSounds, pParentWnd) {}
@@ -20,13 +13,13 @@ CSounds::CSounds(CCfgData* pCfgData, CWnd* pParentWnd)
 BOOL CSounds::OnInitDialog() {
     CCfgTab::OnInitDialog();
     if (m_pCfgData->m_pSettings->dwFlags1 & CFP_F1_DISABLE_SOUNDS)
-        CheckDlgButton(kSoundsOff, BST_CHECKED);
+        CheckDlgButton(IDC_SOUNDS_OFF, BST_CHECKED);
     return TRUE;
 }
 
 DWORD CSounds::Update() {
     DWORD& dwFlags1 = m_pCfgData->m_pSettings->dwFlags1;
-    if (IsDlgButtonChecked(kSoundsOff) == BST_CHECKED)
+    if (IsDlgButtonChecked(IDC_SOUNDS_OFF) == BST_CHECKED)
         dwFlags1 |= CFP_F1_DISABLE_SOUNDS;
     else
         dwFlags1 &= ~CFP_F1_DISABLE_SOUNDS;
@@ -62,9 +55,9 @@ void CSounds::OnSoundSettings() {
         FreeLibrary(hApplet);
     }
     if (dwError != 0)
-        usiErrorMessage(1, dwError, kSoundsError, "", GetSafeHwnd(), -1);
+        usiErrorMessage(1, dwError, IDS_ERR_SOUNDS, "", GetSafeHwnd(), -1);
 }
 
 BEGIN_MESSAGE_MAP(CSounds, CCfgPage)
-ON_BN_CLICKED(kSettingsButton, &CSounds::OnSoundSettings)
+ON_BN_CLICKED(IDC_SOUNDS_SETTINGS, &CSounds::OnSoundSettings)
 END_MESSAGE_MAP()

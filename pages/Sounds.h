@@ -13,7 +13,7 @@ public:
 
 protected:
     // Runs the last applet of "mmsys.cpl" and waits until the user closed it;
-    // a failure is shown as message 21001 with its code.
+    // a failure is shown as message IDS_ERR_SOUNDS with its code.
     afx_msg void OnSoundSettings();
 
     DECLARE_MESSAGE_MAP()

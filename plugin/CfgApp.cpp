@@ -1,5 +1,7 @@
 #include "CfgApp.h"
 
+#include "PageClasses.h"
+
 #include <base/kivBase.h>
 #include <framework/Exceptions.h>
 #include <kivCfgP.h>
@@ -12,6 +14,8 @@ END_MESSAGE_MAP()
 
 CCfgApp::CCfgApp() : CWinApp(nullptr, AfxGetStaticModuleState()), m_nInitCount(0), m_dwLoaded(0) {
     InitializeCriticalSection(&m_csInit);
+    // The page set is the library's own and never changes while it is loaded.
+    RegisterCfgPageClasses();
 }
 
 CCfgApp::~CCfgApp() {

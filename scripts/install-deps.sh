@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
     fonts-dejavu-core
+    libcurl4-openssl-dev python3 python3-aiosmtpd ca-certificates openssl
 )
 
 missing=()

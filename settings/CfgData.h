@@ -5,18 +5,16 @@
 
 #include "CfpSettings.h"
 
+#include <storage/kivDbs.h>
 #include <win32/WinTypes.h>
 
-// Procedures of the storage library, as it exports them.
-using PFN_DBS_GET_STORAGE = HANDLE (*)(DWORD number);
-using PFN_DBS_OBJECT_BY_NAME = DWORD (*)(HANDLE storage, HANDLE* object, LPCSTR name, DWORD type);
-using PFN_DBS_GET_OBJECT_PROPERTY = DWORD (*)(HANDLE storage, HANDLE object, LPCSTR property,
-                                              LPSTR buffer, DWORD capacity, LPCSTR defaultText);
-using PFN_DBS_CREATE_OBJECT = DWORD (*)(HANDLE storage, HANDLE* object, DWORD type, LPCSTR name,
-                                        LPCSTR text, DWORD flags);
-using PFN_DBS_SET_OBJECT_PROPERTY = DWORD (*)(HANDLE storage, HANDLE object, LPCSTR property,
-                                              LPCSTR text);
-using PFN_DBS_RELEASE_STORAGE = DWORD (*)(HANDLE storage);
+// Procedures of the storage library, of the types its header declares.
+using PFN_DBS_GET_STORAGE = decltype(&dbsGetStorage);
+using PFN_DBS_OBJECT_BY_NAME = decltype(&dbsObjectByName);
+using PFN_DBS_GET_OBJECT_PROPERTY = decltype(&dbsGetObjectPropertyA);
+using PFN_DBS_CREATE_OBJECT = decltype(&dbsCreateObject);
+using PFN_DBS_SET_OBJECT_PROPERTY = decltype(&dbsSetObjectPropertyA);
+using PFN_DBS_RELEASE_STORAGE = decltype(&dbsReleaseStorage);
 
 // Names of the shared kernel objects, the same in every process of the product.
 #define CFP_INIT_MUTEX_NAME "Tarvo32@4: Initialization mutex for CFGP"

@@ -5,7 +5,6 @@
 
 #include <base/kivBase.h>
 #include <framework/Exceptions.h>
-#include <win32/Mbcs.h>
 #include <win32/WinError.h>
 
 namespace {
@@ -17,8 +16,23 @@ void ReadText(const SCfgKey& key, LPSTR buffer, DWORD capacity) {
     CCfgData::GetProfileString(key.pszSection, key.pszName, buffer, capacity, key.pszDefault);
 }
 
+// A number kept as text: its leading decimal digits.
+DWORD ReadNumberText(const SCfgKey& key) {
+    char szText[CFP_TEXT_SIZE];
+    ReadText(key, szText, sizeof(szText));
+    return CfgLeadingNumber(szText);
+}
+
 void LoadSwitch(CFP_SETTINGS& settings, const SCfgKey& key) {
     CfgSetBits(settings, key, ReadInt(key) != 0);
+}
+
+// The bits of the key's word; a word that is not one of the key's sets the
+// bits the key gives for any other word.
+void LoadChoice(CFP_SETTINGS& settings, const SCfgKey& key) {
+    char szWord[CFP_TEXT_SIZE];
+    ReadText(key, szWord, sizeof(szWord));
+    *CfgWordOf(settings, key) |= CfgChoiceBits(*key.pChoices, szWord);
 }
 
 bool ReadUserValue(const SCfgKey& key, DWORD& value) {
@@ -30,16 +44,6 @@ void LoadUserSwitch(CFP_SETTINGS& settings, const SCfgKey& userKey, const SCfgKe
     DWORD dwValue = 0;
     const bool bOn = ReadUserValue(userKey, dwValue) ? dwValue != 0 : ReadInt(fallback) != 0;
     CfgSetBits(settings, userKey, bOn);
-}
-
-// "Automatic" sets nothing, "Ask" the ask bit, any other word the manual bit.
-void LoadUpdateMode(CFP_SETTINGS& settings, const SCfgKey& key, DWORD dwAsk, DWORD dwManual) {
-    char szMode[CFP_TEXT_SIZE];
-    ReadText(key, szMode, sizeof(szMode));
-    if (lstrcmpiA(szMode, CFP_MODE_AUTOMATIC) == 0) {
-        return;
-    }
-    settings.dwFlags1 |= lstrcmpiA(szMode, CFP_MODE_ASK) == 0 ? dwAsk : dwManual;
 }
 } // namespace
 
@@ -73,8 +77,8 @@ DWORD CCfgData::Load() {
         LoadConfirm();
         ReadText(Exclude, s.szExclude, sizeof(s.szExclude));
         LoadSwitch(s, SkinUseLayeredWindows);
-        LoadUpdateMode(s, VPSUpdate, CFP_F1_VPS_UPDATE_ASK, CFP_F1_VPS_UPDATE_MANUAL);
-        LoadUpdateMode(s, ProgramUpdate, CFP_F1_PROGRAM_UPDATE_ASK, CFP_F1_PROGRAM_UPDATE_MANUAL);
+        LoadChoice(s, VPSUpdate);
+        LoadChoice(s, ProgramUpdate);
         m_dwLoggingLevel = static_cast<DWORD>(ReadInt(LoggingLevel));
         ReadText(NetAlert, s.szNetAlert, sizeof(s.szNetAlert));
 
@@ -85,16 +89,9 @@ DWORD CCfgData::Load() {
             }
         }
 
-        char szText[CFP_TEXT_SIZE];
-        ReadText(ProxySettings, szText, sizeof(szText));
-        if (lstrcmpiA(szText, CFP_PROXY_AUTODETECT) == 0) {
-            s.dwFlags1 |= CFP_F1_PROXY_AUTODETECT;
-        } else if (lstrcmpiA(szText, CFP_PROXY_HTTP) == 0) {
-            s.dwFlags1 |= CFP_F1_PROXY_HTTP;
-        }
+        LoadChoice(s, ProxySettings);
         ReadText(ProxyAddress, s.szProxyAddress, sizeof(s.szProxyAddress));
-        ReadText(ProxyPort, szText, sizeof(szText));
-        s.dwProxyPort = CfgLeadingNumber(szText);
+        s.dwProxyPort = ReadNumberText(ProxyPort);
         s.dwMaximumSendSize = static_cast<DWORD>(ReadInt(MaximumSendSize));
         LoadSwitch(s, UseRAS);
         LoadSwitch(s, AssumeAlwaysConnected);
@@ -102,8 +99,9 @@ DWORD CCfgData::Load() {
         LoadSwitch(s, InfectionExitApp);
         LoadSwitch(s, ShowResults);
 
+        // The default is the switch off; any other number is in force.
         const INT nAutoDelete = ReadInt(AutoDelete);
-        if (nAutoDelete == CFP_AUTO_DELETE_OFF) {
+        if (nAutoDelete == AutoDelete.nDefault) {
             s.nAutoDelete = 0;
         } else {
             s.nAutoDelete = nAutoDelete;

@@ -1,5 +1,6 @@
 #include "CfgData.h"
 #include "CfgNumber.h"
+#include "ReportObject.h"
 
 #include <base/kivBase.h>
 #include <win32/Mbcs.h>
@@ -8,65 +9,13 @@
 #include <cstring>
 
 namespace {
-// The report settings object of the simple interface, in storage number 2.
-constexpr DWORD kReportStorage = 2;
-constexpr DWORD kReportObjectType = 1;
-constexpr LPCSTR kReportObjectName = "*Simple";
-
-constexpr LPCSTR kPropReport = "Report";
-constexpr LPCSTR kPropReportName = "ReportName";
-constexpr LPCSTR kPropReportRecords = "ReportRecords";
-constexpr LPCSTR kPropOverwriteReport = "OverwriteReport";
-
-constexpr LPCSTR kFormatNone = "None";
-constexpr LPCSTR kFormatTxt = "TXT";
-constexpr LPCSTR kFormatXml = "XML";
-constexpr LPCSTR kDefaultReportName = "*";
-constexpr LPCSTR kDefaultRecords = "Start;Stop;Infected;HardErrors";
-constexpr LPCSTR kDefaultOverwrite = "0";
-
-struct SReportRecord {
-    LPCSTR pszName;
-    DWORD dwBits;
-};
-
-constexpr SReportRecord kRecordNames[] = {
-    {"Start", CFP_F3_RECORD_START},
-    {"Stop", CFP_F3_RECORD_STOP},
-    {"Infected", CFP_F3_RECORD_INFECTED},
-    {"HardErrors", CFP_F3_RECORD_HARD_ERRORS},
-    {"SoftErrors", CFP_F3_RECORD_SOFT_ERRORS},
-    {"Skipped", CFP_F3_RECORD_SKIPPED},
-    {"OK", CFP_F3_RECORD_OK},
-    {"All", CFP_F3_RECORD_ALL},
-};
-
-// The order in which the records text is composed; "All" is never written.
-constexpr SReportRecord kRecordSaveOrder[] = {
-    {"Start", CFP_F3_RECORD_START},
-    {"Stop", CFP_F3_RECORD_STOP},
-    {"OK", CFP_F3_RECORD_OK},
-    {"Infected", CFP_F3_RECORD_INFECTED},
-    {"Skipped", CFP_F3_RECORD_SKIPPED},
-    {"HardErrors", CFP_F3_RECORD_HARD_ERRORS},
-    {"SoftErrors", CFP_F3_RECORD_SOFT_ERRORS},
-};
-
 template <typename T> T FindProc(HMODULE module, LPCSTR name) {
     return reinterpret_cast<T>(basGetProcAddress(module, name));
 }
 } // namespace
 
 DWORD CCfgData::ReportRecordFromName(LPCSTR name) {
-    if (name == nullptr) {
-        return 0;
-    }
-    for (const SReportRecord& record : kRecordNames) {
-        if (lstrcmpiA(name, record.pszName) == 0) {
-            return record.dwBits;
-        }
-    }
-    return 0;
+    return CfgChoiceBits(g_cfgReportRecordNames, name);
 }
 
 void CCfgData::AppendRecordName(DWORD bit, LPCSTR name, LPSTR text, DWORD capacity) {
@@ -118,7 +67,7 @@ DWORD CCfgData::LoadReport() {
                 FindProc<PFN_DBS_SET_OBJECT_PROPERTY>(m_hStorageLib, "_dbsSetObjectPropertyA@16");
         }
         if (m_pfnSetObjectProperty != nullptr) {
-            m_hStorage = pfnGetStorage(kReportStorage);
+            m_hStorage = pfnGetStorage(CFP_REPORT_STORAGE);
             bOpen = m_hStorage != nullptr;
         }
     }
@@ -132,8 +81,8 @@ DWORD CCfgData::LoadReport() {
         return dwError;
     }
 
-    const DWORD dwFind =
-        pfnObjectByName(m_hStorage, &m_hReportObject, kReportObjectName, kReportObjectType);
+    const DWORD dwFind = pfnObjectByName(m_hStorage, &m_hReportObject, CFP_REPORT_OBJECT_NAME,
+                                         CFP_REPORT_OBJECT_TYPE);
     if (dwFind == ERROR_NO_MORE_ITEMS) {
         m_hReportObject = nullptr;
         m_settings.dwFlags3 |= CFP_F3_RECORD_INFECTED | CFP_F3_RECORD_HARD_ERRORS;
@@ -145,22 +94,18 @@ DWORD CCfgData::LoadReport() {
     }
 
     char szText[CFP_TEXT_SIZE];
-    auto Read = [&](LPCSTR property, LPSTR buffer, LPCSTR defaultText) {
-        return pfnGetProperty(m_hStorage, m_hReportObject, property, buffer, CFP_TEXT_SIZE,
-                              defaultText);
+    auto Read = [&](const SCfgKey& property, LPSTR buffer) {
+        return pfnGetProperty(m_hStorage, m_hReportObject, property.pszName, buffer, CFP_TEXT_SIZE,
+                              property.pszDefault);
     };
 
-    DWORD dwResult = Read(kPropReport, szText, kFormatNone);
+    DWORD dwResult = Read(CfgKeys::Report, szText);
     if (dwResult == 0) {
-        if (lstrcmpiA(szText, kFormatTxt) == 0) {
-            m_settings.dwFlags3 |= CFP_F3_REPORT_TXT;
-        } else if (lstrcmpiA(szText, kFormatXml) == 0) {
-            m_settings.dwFlags3 |= CFP_F3_REPORT_XML;
-        }
-        dwResult = Read(kPropReportName, m_settings.szReportName, kDefaultReportName);
+        m_settings.dwFlags3 |= CfgChoiceBits(*CfgKeys::Report.pChoices, szText);
+        dwResult = Read(CfgKeys::ReportName, m_settings.szReportName);
     }
     if (dwResult == 0) {
-        dwResult = Read(kPropReportRecords, szText, kDefaultRecords);
+        dwResult = Read(CfgKeys::ReportRecords, szText);
     }
     if (dwResult == 0) {
         // Cut at every ";" in place; the pieces are taken as they stand, so a
@@ -181,11 +126,11 @@ DWORD CCfgData::LoadReport() {
                 p = CharNextA(p);
             }
         }
-        dwResult = Read(kPropOverwriteReport, szText, kDefaultOverwrite);
+        dwResult = Read(CfgKeys::OverwriteReport, szText);
     }
     if (dwResult == 0) {
         if (CfgLeadingNumber(szText) != 0) {
-            m_settings.dwFlags3 |= CFP_F3_OVERWRITE_REPORT;
+            CfgSetBits(m_settings, CfgKeys::OverwriteReport, true);
         }
         return 0;
     }
@@ -201,36 +146,30 @@ DWORD CCfgData::SaveReport() {
         return CFP_E_FAILED;
     }
     if (m_hReportObject == nullptr) {
-        const DWORD dwCreate = m_pfnCreateObject(m_hStorage, &m_hReportObject, kReportObjectType,
-                                                 kReportObjectName, "", 0);
+        const DWORD dwCreate = m_pfnCreateObject(
+            m_hStorage, &m_hReportObject, CFP_REPORT_OBJECT_TYPE, CFP_REPORT_OBJECT_NAME, "", 0);
         if (dwCreate != 0) {
             return dwCreate;
         }
     }
 
-    const DWORD dwFormat = m_settings.dwFlags3 & (CFP_F3_REPORT_TXT | CFP_F3_REPORT_XML);
-    LPCSTR pszFormat = "";
-    if (dwFormat == 0) {
-        pszFormat = kFormatNone;
-    } else if (dwFormat == CFP_F3_REPORT_TXT) {
-        pszFormat = kFormatTxt;
-    } else if (dwFormat == CFP_F3_REPORT_XML) {
-        pszFormat = kFormatXml;
-    }
-    DWORD dwResult = SetReportProperty(kPropReport, pszFormat);
+    using namespace CfgKeys;
+    const DWORD dwFormat = m_settings.dwFlags3 & Report.dwMask;
+    DWORD dwResult = SetReportProperty(Report.pszName, CfgChoiceWord(*Report.pChoices, dwFormat));
     if (dwResult == 0) {
-        dwResult = SetReportProperty(kPropReportName, m_settings.szReportName);
+        dwResult = SetReportProperty(ReportName.pszName, m_settings.szReportName);
     }
     if (dwResult == 0) {
-        const bool bOverwrite = (m_settings.dwFlags3 & CFP_F3_OVERWRITE_REPORT) != 0;
-        dwResult = SetReportProperty(kPropOverwriteReport, bOverwrite ? "1" : "0");
+        const bool bOverwrite = CfgIsSet(m_settings, OverwriteReport);
+        dwResult = SetReportProperty(OverwriteReport.pszName, bOverwrite ? "1" : "0");
     }
     if (dwResult == 0) {
         char szRecords[CFP_TEXT_SIZE] = "";
-        for (const SReportRecord& record : kRecordSaveOrder) {
-            AppendRecordName(record.dwBits, record.pszName, szRecords, sizeof(szRecords));
+        for (std::size_t i = 0; i < g_nCfgReportRecordOrder; ++i) {
+            const SCfgChoice& record = *g_cfgReportRecordOrder[i];
+            AppendRecordName(record.dwBits, record.pszWord, szRecords, sizeof(szRecords));
         }
-        dwResult = SetReportProperty(kPropReportRecords, szRecords);
+        dwResult = SetReportProperty(ReportRecords.pszName, szRecords);
     }
     return dwResult;
 }

@@ -24,19 +24,30 @@ void WriteUnsigned(const SCfgKey& key, DWORD value) {
     WriteText(key, szText);
 }
 
+// A number in the key's form: "%u" for unsigned keys, "%d" for the others.
+void SaveNumber(const SCfgKey& key, DWORD value) {
+    if (key.eForm == ECfgForm::Unsigned) {
+        WriteUnsigned(key, value);
+    } else {
+        WriteNumber(key, static_cast<INT>(value));
+    }
+}
+
+// 1 or 0, or for a key kept as its bits the masked bits themselves.
 void SaveSwitch(const CFP_SETTINGS& settings, const SCfgKey& key) {
-    WriteNumber(key, CfgIsSet(settings, key) ? 1 : 0);
+    if (key.eForm == ECfgForm::MaskedBits) {
+        WriteUnsigned(key, *CfgWordOf(settings, key) & key.dwMask);
+    } else {
+        WriteNumber(key, CfgIsSet(settings, key) ? 1 : 0);
+    }
+}
+
+void SaveChoice(const CFP_SETTINGS& settings, const SCfgKey& key) {
+    WriteText(key, CfgChoiceWord(*key.pChoices, *CfgWordOf(settings, key) & key.dwMask));
 }
 
 DWORD StoreUserSwitch(const CFP_SETTINGS& settings, const SCfgKey& key) {
     return basStoreDWORDValue(HKEY_CURRENT_USER, key.pszName, CfgIsSet(settings, key) ? 1u : 0u);
-}
-
-LPCSTR UpdateModeWord(DWORD dwFlags, DWORD dwAsk, DWORD dwManual) {
-    if ((dwFlags & (dwAsk | dwManual)) == 0) {
-        return CFP_MODE_AUTOMATIC;
-    }
-    return (dwFlags & (dwAsk | dwManual)) == dwAsk ? CFP_MODE_ASK : CFP_MODE_MANUAL;
 }
 } // namespace
 
@@ -48,7 +59,7 @@ DWORD CCfgData::Save() {
         return CFP_E_LOCKED;
     }
 
-    WriteUnsigned(Engine, s.wEngine);
+    SaveNumber(Engine, s.wEngine);
     SaveSwitch(s, SplashTestMemory);
     SaveSwitch(s, CheckFloppies);
     SaveSwitch(s, CheckCDRom);
@@ -59,11 +70,9 @@ DWORD CCfgData::Save() {
     StoreUserSwitch(s, UserScrollResults);
     WriteText(Exclude, s.szExclude);
     // The masked bit itself is stored, so "512" when set.
-    WriteUnsigned(SkinUseLayeredWindows, s.dwFlags3 & CFP_F3_SKIN_USE_LAYERED_WINDOWS);
-    WriteText(VPSUpdate,
-              UpdateModeWord(s.dwFlags1, CFP_F1_VPS_UPDATE_ASK, CFP_F1_VPS_UPDATE_MANUAL));
-    WriteText(ProgramUpdate,
-              UpdateModeWord(s.dwFlags1, CFP_F1_PROGRAM_UPDATE_ASK, CFP_F1_PROGRAM_UPDATE_MANUAL));
+    SaveSwitch(s, SkinUseLayeredWindows);
+    SaveChoice(s, VPSUpdate);
+    SaveChoice(s, ProgramUpdate);
 
     const DWORD dwConfirm = SaveConfirm();
     if (dwConfirm != 0) {
@@ -71,18 +80,12 @@ DWORD CCfgData::Save() {
         AfxThrowCodeException(dwConfirm);
     }
 
-    WriteUnsigned(LoggingLevel, m_dwLoggingLevel);
+    SaveNumber(LoggingLevel, m_dwLoggingLevel);
     WriteText(NetAlert, s.szNetAlert);
     const DWORD dwResult = StoreUserSwitch(s, UserDisableSounds);
-    if ((s.dwFlags1 & CFP_F1_PROXY_AUTODETECT) != 0) {
-        WriteText(ProxySettings, CFP_PROXY_AUTODETECT);
-    } else if ((s.dwFlags1 & CFP_F1_PROXY_HTTP) != 0) {
-        WriteText(ProxySettings, CFP_PROXY_HTTP);
-    } else {
-        WriteText(ProxySettings, CFP_PROXY_SOCKS4);
-    }
+    SaveChoice(s, ProxySettings);
     WriteText(ProxyAddress, s.szProxyAddress);
-    WriteNumber(ProxyPort, static_cast<INT>(s.dwProxyPort));
+    SaveNumber(ProxyPort, s.dwProxyPort);
 
     if (m_pParams != nullptr && (m_pParams->dwFlags & CFP_FLAG_SIMPLE) != 0) {
         const DWORD dwReport = SaveReport();
@@ -93,16 +96,16 @@ DWORD CCfgData::Save() {
     }
     lock.Release();
 
-    WriteNumber(MaximumSendSize, static_cast<INT>(s.dwMaximumSendSize));
+    SaveNumber(MaximumSendSize, s.dwMaximumSendSize);
     SaveSwitch(s, UseRAS);
     SaveSwitch(s, AssumeAlwaysConnected);
     SaveSwitch(s, EnableSkins);
     SaveSwitch(s, InfectionExitApp);
     SaveSwitch(s, ShowResults);
-    WriteNumber(AutoDelete, CfgIsSet(s, AutoDelete) ? s.nAutoDelete : CFP_AUTO_DELETE_OFF);
+    WriteNumber(AutoDelete, CfgIsSet(s, AutoDelete) ? s.nAutoDelete : AutoDelete.nDefault);
     WriteText(SMTPServer, s.szSMTPServer);
     WriteText(SMTPFrom, s.szSMTPFrom);
-    WriteNumber(SMTPPort, static_cast<INT>(s.dwSMTPPort));
+    SaveNumber(SMTPPort, s.dwSMTPPort);
     WriteText(SMTPUserName, s.szSMTPUserName);
     WriteText(SMTPUserPassword, s.szSMTPUserPassword);
     return dwResult;

@@ -1,20 +1,7 @@
 #include "CfgNumber.h"
 
+#include <win32/NumberText.h>
+
 DWORD CfgLeadingNumber(LPCSTR text) {
-    if (text == nullptr) {
-        return 0;
-    }
-    while (*text == ' ' || *text == '\t') {
-        ++text;
-    }
-    bool bNegative = false;
-    if (*text == '+' || *text == '-') {
-        bNegative = *text == '-';
-        ++text;
-    }
-    DWORD dwValue = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        dwValue = dwValue * 10u + static_cast<DWORD>(*text - '0');
-    }
-    return bNegative ? 0u - dwValue : dwValue;
+    return text != nullptr ? numtext::LeadingNumber(text) : 0;
 }

@@ -1,6 +1,7 @@
 // Numbers kept as text: the leading decimal number of a text, as the product
 // reads it everywhere (leading blanks and one sign allowed, digits up to the
-// first other character, no digits gives 0, wrapping at 2^32).
+// first other character, no digits gives 0, wrapping at 2^32). The rule itself
+// is numtext::LeadingNumber of the OS layer; blanks here are space and tab.
 #pragma once
 
 #include <win32/WinTypes.h>

@@ -2,15 +2,10 @@
 
 #include <CfgData.h>
 #include <PageNumber.h>
+#include <cfgp/CfgResource.h>
 
 namespace {
 
-const int kAuto = 1128;
-const int kManual = 1129;
-const int kHttp = 1132;
-const int kSocks4 = 1133;
-const int kAddress = 1130;
-const int kPort = 1131;
 // The port is read from at most nine characters.
 const int kPortChars = 9;
 
@@ -28,27 +23,29 @@ BOOL CTabProxy::OnInitDialog() {
     const CFP_SETTINGS& s = *m_pCfgData->m_pSettings;
     const bool bAutodetect = (s.dwFlags1 & CFP_F1_PROXY_AUTODETECT) != 0;
     EnableManualControls(bAutodetect);
-    CheckRadioButton(kAuto, kManual, bAutodetect ? kAuto : kManual);
-    CheckRadioButton(kHttp, kSocks4, (s.dwFlags1 & CFP_F1_PROXY_HTTP) ? kHttp : kSocks4);
-    SetDlgItemText(kAddress, s.szProxyAddress);
-    SetDlgItemText(kPort, UnsignedText(s.dwProxyPort).c_str());
+    CheckRadioButton(IDC_PROXY_AUTO, IDC_PROXY_MANUAL,
+                     bAutodetect ? IDC_PROXY_AUTO : IDC_PROXY_MANUAL);
+    CheckRadioButton(IDC_PROXY_HTTP, IDC_PROXY_SOCKS4,
+                     (s.dwFlags1 & CFP_F1_PROXY_HTTP) ? IDC_PROXY_HTTP : IDC_PROXY_SOCKS4);
+    SetDlgItemText(IDC_PROXY_ADDRESS, s.szProxyAddress);
+    SetDlgItemText(IDC_PROXY_PORT, UnsignedText(s.dwProxyPort).c_str());
     return FALSE;
 }
 
 DWORD CTabProxy::Update() {
     CFP_SETTINGS& s = *m_pCfgData->m_pSettings;
-    if (IsDlgButtonChecked(kAuto) == BST_CHECKED) {
+    if (IsDlgButtonChecked(IDC_PROXY_AUTO) == BST_CHECKED) {
         s.dwFlags1 |= CFP_F1_PROXY_AUTODETECT;
         return 0;
     }
     s.dwFlags1 &= ~CFP_F1_PROXY_AUTODETECT;
-    if (IsDlgButtonChecked(kHttp) == BST_CHECKED)
+    if (IsDlgButtonChecked(IDC_PROXY_HTTP) == BST_CHECKED)
         s.dwFlags1 |= CFP_F1_PROXY_HTTP;
     else
         s.dwFlags1 &= ~CFP_F1_PROXY_HTTP;
     s.szProxyAddress[0] = '\0';
-    GetDlgItemText(kAddress, s.szProxyAddress, CFP_TEXT_SIZE);
-    s.dwProxyPort = ReadLeadingNumber(*this, kPort, kPortChars);
+    GetDlgItemText(IDC_PROXY_ADDRESS, s.szProxyAddress, CFP_TEXT_SIZE);
+    s.dwProxyPort = ReadLeadingNumber(*this, IDC_PROXY_PORT, kPortChars);
     return 0;
 }
 
@@ -61,7 +58,7 @@ void CTabProxy::OnManualProxy() {
 }
 
 void CTabProxy::EnableManualControls(bool bAutodetect) {
-    for (int nID : {kHttp, kSocks4, kAddress, kPort})
+    for (int nID : {IDC_PROXY_HTTP, IDC_PROXY_SOCKS4, IDC_PROXY_ADDRESS, IDC_PROXY_PORT})
         if (CWnd* pWnd = GetDlgItem(nID))
             pWnd->EnableWindow(!bAutodetect);
     CWnd* pDialog = GetParent();
@@ -75,6 +72,6 @@ void CTabProxy::EnableManualControls(bool bAutodetect) {
 }
 
 BEGIN_MESSAGE_MAP(CTabProxy, CCfgPage)
-ON_COMMAND(kAuto, &CTabProxy::OnAutoProxy)
-ON_COMMAND(kManual, &CTabProxy::OnManualProxy)
+ON_COMMAND(IDC_PROXY_AUTO, &CTabProxy::OnAutoProxy)
+ON_COMMAND(IDC_PROXY_MANUAL, &CTabProxy::OnManualProxy)
 END_MESSAGE_MAP()

@@ -1,6 +1,6 @@
 // CTabProxy: the proxy through which the product reaches the internet: found
 // automatically, or an HTTP or SOCKS4 proxy at an address and port given by
-// hand. The factory can build it (template 256), but no row of the page table
+// hand. The factory can build it (IDD_PAGE_PROXY), but no row of the page table
 // asks for it.
 #pragma once
 

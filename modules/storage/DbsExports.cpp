@@ -84,3 +84,11 @@ DBS_EXPORT DWORD dbsEnumObjectProperties(HANDLE storage, HANDLE object,
 DBS_EXPORT DWORD dbsDeleteObject(HANDLE storage, HANDLE object) {
     return WithStorage(storage, [&](CDbsStorage& s) { return s.DeleteObject(object); });
 }
+
+DBS_EXPORT DWORD dbsBeginTransaction(HANDLE storage) {
+    return WithStorage(storage, [&](CDbsStorage& s) { return s.BeginTransaction(); });
+}
+
+DBS_EXPORT DWORD dbsEndTransaction(HANDLE storage, BOOL commit) {
+    return WithStorage(storage, [&](CDbsStorage& s) { return s.EndTransaction(commit != FALSE); });
+}

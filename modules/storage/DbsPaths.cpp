@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::string DbsProgramFolder() {
@@ -48,4 +49,12 @@ DWORD DbsCreatePrivateFile(const std::string& path) {
     }
     const int nErr = errno;
     return nErr == ENOENT || nErr == ENOTDIR ? ERROR_PATH_NOT_FOUND : Win32ErrorFromErrno(nErr);
+}
+
+bool DbsIsWriteProtected(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return false; // what cannot be looked at fails on opening
+    }
+    return (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }

@@ -14,3 +14,6 @@ std::string DbsStoragePath(DWORD number);
 // exist yet; SQLite gives its -wal and -shm files the same mode. 0 when the
 // file exists afterwards, else the code of the failure.
 DWORD DbsCreatePrivateFile(const std::string& path);
+// True when this process may not write the file, or its mode lets nobody
+// write it (the target system's read-only attribute, which binds root too).
+bool DbsIsWriteProtected(const std::string& path);

@@ -48,6 +48,10 @@ constexpr const char* kStatementText[] = {
     "BEGIN IMMEDIATE",
     "COMMIT",
     "ROLLBACK",
+    "SAVEPOINT dbs_level",
+    "RELEASE dbs_level",
+    "ROLLBACK TO dbs_level",
+    "SELECT count(*) FROM sqlite_master",
 };
 
 // The single number a PRAGMA query returns, or the failure.
@@ -77,16 +81,22 @@ std::unique_ptr<CDbsStorage> CDbsStorage::Open(DWORD number, DWORD& error) {
     if (error != ERROR_SUCCESS) {
         return nullptr;
     }
+    // A file that this process may not write, or whose mode lets nobody write
+    // it (root too), is opened for reading: its writes are refused.
+    const bool bWriteProtected = DbsIsWriteProtected(path);
 
     sqlite3* pDb = nullptr;
-    const int nOpen =
-        sqlite3_open_v2(path.c_str(), &pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int nOpen = sqlite3_open_v2(
+        path.c_str(), &pDb,
+        (bWriteProtected ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX,
+        nullptr);
     if (nOpen != SQLITE_OK) {
         error = DbsCodeFromSqlite(nOpen, pDb);
         sqlite3_close(pDb);
         return nullptr;
     }
     std::unique_ptr<CDbsStorage> pStorage(new CDbsStorage(pDb));
+    pStorage->m_bWriteProtected = bWriteProtected;
     sqlite3_busy_timeout(pDb, kBusyTimeoutMs);
     sqlite3_extended_result_codes(pDb, 1);
 
@@ -111,6 +121,16 @@ std::unique_ptr<CDbsStorage> CDbsStorage::Open(DWORD number, DWORD& error) {
         return nullptr;
     }
     if (nVersion == 0) {
+        // Version 0 is a new, empty file; one with tables is somebody else's
+        // database, and is left as it is.
+        sqlite3_stmt* pCount = nullptr;
+        if (pStorage->Statement(kCountTables, pCount) == ERROR_SUCCESS) {
+            CDbsQuery query(pCount);
+            if (query.Step() == SQLITE_ROW && query.ColumnInt(0) != 0) {
+                error = ERROR_BAD_FORMAT;
+                return nullptr;
+            }
+        }
         if (bReadOnly) {
             error = ERROR_WRITE_PROTECT;
             return nullptr;
@@ -247,6 +267,9 @@ DWORD CDbsStorage::CreateObject(DWORD type, LPCSTR name, LPCSTR text, DWORD flag
         if (const DWORD dwPrepared = Statement(kCreateObject, pStatement)) {
             return dwPrepared;
         }
+        if (const DWORD dwResult = CheckWritable()) {
+            return dwResult;
+        }
         CDbsQuery query(pStatement);
         query.BindInt(1, type);
         query.BindText(2, name);
@@ -254,7 +277,7 @@ DWORD CDbsStorage::CreateObject(DWORD type, LPCSTR name, LPCSTR text, DWORD flag
         query.BindInt(4, flags);
         const int nResult = query.Step();
         if (nResult != SQLITE_DONE) {
-            return Failure(nResult);
+            return WriteFailed(Failure(nResult));
         }
     }
     // Whether this call or another process created it, the object is there now.
@@ -288,7 +311,8 @@ DWORD CDbsStorage::GetProperty(HANDLE object, LPCSTR property, LPSTR buffer, DWO
 }
 
 DWORD CDbsStorage::SetProperty(HANDLE object, LPCSTR property, LPCSTR text) {
-    if (property == nullptr || text == nullptr) {
+    // A property without a name could be neither read nor listed sensibly.
+    if (property == nullptr || *property == '\0' || text == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
     std::lock_guard guard(m_mutex);
@@ -296,11 +320,14 @@ DWORD CDbsStorage::SetProperty(HANDLE object, LPCSTR property, LPCSTR text) {
     if (const DWORD dwResult = ObjectStatement(object, kSetProperty, pStatement)) {
         return dwResult;
     }
+    if (const DWORD dwResult = CheckWritable()) {
+        return dwResult;
+    }
     CDbsQuery query(pStatement);
     query.BindText(2, property);
     query.BindText(3, text);
     const int nResult = query.Step();
-    return nResult == SQLITE_DONE ? ERROR_SUCCESS : Failure(nResult);
+    return nResult == SQLITE_DONE ? ERROR_SUCCESS : WriteFailed(Failure(nResult));
 }
 
 DWORD CDbsStorage::EnumProperties(HANDLE object, PFN_DBS_PROPERTY_CALLBACK callback,
@@ -339,9 +366,14 @@ DWORD CDbsStorage::DeleteObject(HANDLE object) {
     if (pObject == nullptr) {
         return ERROR_INVALID_HANDLE;
     }
-    DWORD dwResult = RunSimple(kBegin);
-    if (dwResult != ERROR_SUCCESS) {
+    if (const DWORD dwResult = CheckWritable()) {
         return dwResult;
+    }
+    // Its own transaction, or a savepoint inside the caller's.
+    const bool bOwn = m_nTransaction == 0;
+    DWORD dwResult = RunSimple(bOwn ? kBegin : kSavepoint);
+    if (dwResult != ERROR_SUCCESS) {
+        return bOwn ? dwResult : WriteFailed(dwResult);
     }
     for (const EStatement statement : {kDeleteProperties, kDeleteObject}) {
         sqlite3_stmt* pStatement = nullptr;
@@ -358,15 +390,80 @@ DWORD CDbsStorage::DeleteObject(HANDLE object) {
         }
     }
     if (dwResult == ERROR_SUCCESS) {
-        dwResult = RunSimple(kCommit);
+        dwResult = RunSimple(bOwn ? kCommit : kRelease);
     }
     if (dwResult != ERROR_SUCCESS) {
         // Nothing of a failed delete stays done.
         if (sqlite3_get_autocommit(m_pDb) == 0) {
-            RunSimple(kRollback);
+            if (bOwn) {
+                RunSimple(kRollback);
+            } else {
+                RunSimple(kRollbackTo);
+                RunSimple(kRelease);
+            }
         }
-        return dwResult;
+        return bOwn ? dwResult : WriteFailed(dwResult);
     }
     std::erase_if(m_objects, [&](const auto& p) { return p.get() == pObject; });
     return ERROR_SUCCESS;
+}
+
+DWORD CDbsStorage::CheckWritable() const {
+    if (m_bWriteProtected) {
+        return ERROR_ACCESS_DENIED;
+    }
+    return m_dwLost;
+}
+
+DWORD CDbsStorage::WriteFailed(DWORD code) {
+    if (m_nTransaction > 0 && m_dwLost == 0 && sqlite3_get_autocommit(m_pDb) != 0) {
+        // SQLite gave the whole transaction up; later writes must not go to
+        // disk one by one as if they belonged to it.
+        m_dwLost = code;
+    }
+    return code;
+}
+
+DWORD CDbsStorage::BeginTransaction() {
+    std::lock_guard guard(m_mutex);
+    if (const DWORD dwResult = CheckWritable()) {
+        return dwResult;
+    }
+    // The outermost level takes the write lock at once (waiting as long as a
+    // write does), so that what is read inside is what the commit writes over.
+    const DWORD dwResult = RunSimple(m_nTransaction == 0 ? kBegin : kSavepoint);
+    if (dwResult == ERROR_SUCCESS) {
+        ++m_nTransaction;
+    }
+    return dwResult;
+}
+
+DWORD CDbsStorage::EndTransaction(bool commit) {
+    std::lock_guard guard(m_mutex);
+    if (m_nTransaction == 0) {
+        return ERROR_INVALID_HANDLE;
+    }
+    --m_nTransaction;
+    if (m_dwLost != 0) {
+        // Nothing of it is left to commit or roll back.
+        const DWORD dwLost = m_dwLost;
+        if (m_nTransaction == 0) {
+            m_dwLost = 0;
+            if (sqlite3_get_autocommit(m_pDb) == 0) {
+                RunSimple(kRollback);
+            }
+        }
+        return dwLost;
+    }
+    if (m_nTransaction > 0) {
+        if (!commit) {
+            RunSimple(kRollbackTo);
+        }
+        return RunSimple(kRelease);
+    }
+    DWORD dwResult = RunSimple(commit ? kCommit : kRollback);
+    if (dwResult != ERROR_SUCCESS && sqlite3_get_autocommit(m_pDb) == 0) {
+        RunSimple(kRollback);
+    }
+    return dwResult;
 }

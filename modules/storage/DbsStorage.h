@@ -1,6 +1,7 @@
 // One open storage: a connection to its SQLite database with the statements
 // of every operation prepared once, and the objects handed out so far. The
-// calls of one storage are serialised; each write is one transaction.
+// calls of one storage are serialised; each write is one transaction, or part
+// of the transaction that dbsBeginTransaction opened.
 #pragma once
 
 #include "storage/kivDbs.h"
@@ -30,6 +31,8 @@ public:
     DWORD SetProperty(HANDLE object, LPCSTR property, LPCSTR text);
     DWORD EnumProperties(HANDLE object, PFN_DBS_PROPERTY_CALLBACK callback, LPVOID context);
     DWORD DeleteObject(HANDLE object);
+    DWORD BeginTransaction();
+    DWORD EndTransaction(bool commit);
 
 private:
     enum EStatement {
@@ -43,6 +46,10 @@ private:
         kBegin,
         kCommit,
         kRollback,
+        kSavepoint,
+        kRelease,
+        kRollbackTo,
+        kCountTables,
         kStatementCount
     };
 
@@ -62,9 +69,18 @@ private:
     HANDLE HandleFor(long long id);
     // Runs one statement without a result row; 0 or the code.
     DWORD RunSimple(EStatement statement);
+    // Before a write: 0, ERROR_ACCESS_DENIED for a database this process may
+    // not write, or the failure that ended the open transaction.
+    DWORD CheckWritable() const;
+    // After a write that failed with code: inside a transaction that SQLite
+    // has rolled back already, the transaction is lost with that code.
+    DWORD WriteFailed(DWORD code);
 
     std::mutex m_mutex;
     sqlite3* m_pDb;
     sqlite3_stmt* m_statements[kStatementCount] = {};
     std::vector<std::unique_ptr<SObject>> m_objects;
+    bool m_bWriteProtected = false; // the file lets this process not write it
+    int m_nTransaction = 0;         // levels of dbsBeginTransaction open
+    DWORD m_dwLost = 0;             // why the open transaction was rolled back
 };

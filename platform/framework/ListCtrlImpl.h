@@ -1,7 +1,11 @@
 // The window side of the list control: the items and columns, the Qt view
 // and model that show them, user input turned into the target system's
 // notifications, the in-place label editor and the automation. CListCtrl
-// (ListCtrl.h) forwards to the object of its window.
+// (ListCtrl.h) forwards to the object of its window. The class is written in
+// one file per concern: ListCtrlImpl.cpp (window, records, looks, geometry),
+// ListCtrlColumns.cpp, ListCtrlItems.cpp, ListCtrlState.cpp,
+// ListCtrlLabelEdit.cpp, ListCtrlInput.cpp, ListCtrlAutomation.cpp, and the
+// Qt model and view in ListCtrlView.h.
 #pragma once
 
 #include <framework/ControlClass.h>
@@ -9,6 +13,7 @@
 #include <QtCore/QPoint>
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
+#include <QtGui/QColor>
 #include <QtWidgets/QWidget>
 
 #include <cstdint>
@@ -18,6 +23,20 @@
 class QLineEdit;
 class CListView;
 class CListModel;
+
+namespace listctl {
+
+// The state image of an item state: 0 none, 1 unchecked, 2 checked.
+inline UINT StateImage(UINT state) {
+    return (state & LVIS_STATEIMAGEMASK) >> 12;
+}
+// A colour of the target system as Qt's.
+inline QColor ToQColor(COLORREF cr) {
+    return QColor(static_cast<int>(cr & 0xFF), static_cast<int>((cr >> 8) & 0xFF),
+                  static_cast<int>((cr >> 16) & 0xFF));
+}
+
+} // namespace listctl
 
 class CListCtrlImpl : public CControlImpl {
 public:

@@ -1,6 +1,10 @@
 // The window side of the tree control: the item records behind HTREEITEM,
 // the Qt tree widget that shows them, the notifications to the parent and the
 // automation. CTreeCtrl (TreeCtrl.h) forwards to the object of its window.
+// The class is written in one file per concern: TreeCtrlImpl.cpp (window and
+// records), TreeCtrlItems.cpp, TreeCtrlDelete.cpp, TreeCtrlSelection.cpp,
+// TreeCtrlInput.cpp (with the widget of TreeCtrlWidget.h) and
+// TreeCtrlAutomation.cpp.
 #pragma once
 
 #include <framework/ControlClass.h>
@@ -16,6 +20,13 @@
 
 class QTreeWidgetItem;
 class CTreeWidget;
+
+namespace treectl {
+
+// The data role of a Qt item that holds the ID of its record.
+inline constexpr int kIdRole = Qt::UserRole + 1;
+
+} // namespace treectl
 
 class CTreeCtrlImpl : public CControlImpl {
 public:

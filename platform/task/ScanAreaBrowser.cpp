@@ -4,7 +4,7 @@
 #include "ScanAreaRoots.h"
 
 #include <framework/Resources.h>
-#include <task/TaskResources.h>
+#include <task/TaskResource.h>
 
 #include <set>
 

@@ -5,29 +5,37 @@
 
 #include <framework/QtBridge.h>
 
+#include <QtCore/QPointer>
+
+// The behaviour is owned by the control's widget and goes with it.
+struct CorvHyperLink::CBehaviourRef {
+    QPointer<CHyperLinkBehaviour> p;
+};
+
 IMPLEMENT_DYNAMIC(CorvHyperLink, CStatic)
 
-CorvHyperLink::CorvHyperLink() : m_hTarget(nullptr), m_nMessage(0) {}
+CorvHyperLink::CorvHyperLink()
+    : m_pBehaviour(std::make_unique<CBehaviourRef>()), m_hTarget(nullptr), m_nMessage(0) {}
 
 CorvHyperLink::~CorvHyperLink() = default;
 
 void CorvHyperLink::Install() {
-    if (!m_pBehaviour.isNull() || m_hWnd == nullptr)
+    if (!m_pBehaviour->p.isNull() || m_hWnd == nullptr)
         return;
     QWidget* pWidget = AfxGetWidget(m_hWnd);
     if (pWidget == nullptr)
         return;
-    m_pBehaviour = new CHyperLinkBehaviour(pWidget, m_hWnd);
-    m_pBehaviour->SetAction(m_hTarget, m_nMessage);
-    m_pBehaviour->SetURL(m_url);
+    m_pBehaviour->p = new CHyperLinkBehaviour(pWidget, m_hWnd);
+    m_pBehaviour->p->SetAction(m_hTarget, m_nMessage);
+    m_pBehaviour->p->SetURL(m_url);
 }
 
 void CorvHyperLink::SetClickAction(HWND hWnd, UINT nMessage) {
     m_hTarget = hWnd;
     m_nMessage = nMessage;
     Install();
-    if (!m_pBehaviour.isNull())
-        m_pBehaviour->SetAction(hWnd, nMessage);
+    if (!m_pBehaviour->p.isNull())
+        m_pBehaviour->p->SetAction(hWnd, nMessage);
 }
 
 void CorvHyperLink::SetClickAction(CWnd* pWnd, UINT nMessage) {
@@ -37,8 +45,8 @@ void CorvHyperLink::SetClickAction(CWnd* pWnd, UINT nMessage) {
 void CorvHyperLink::SetURL(LPCSTR lpszURL) {
     m_url = lpszURL != nullptr ? lpszURL : "";
     Install();
-    if (!m_pBehaviour.isNull())
-        m_pBehaviour->SetURL(m_url);
+    if (!m_pBehaviour->p.isNull())
+        m_pBehaviour->p->SetURL(m_url);
 }
 
 std::string CorvHyperLink::GetURL() const {

@@ -5,28 +5,33 @@
 #include <framework/QtBridge.h>
 #include <framework/Resources.h>
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
+
+// The painter is a child of the control's widget and goes with it.
+struct CStatic3d::CPainterRef {
+    QPointer<CStatic3dPainter> p;
+};
 
 IMPLEMENT_DYNAMIC(CStatic3d, CStatic)
 
-CStatic3d::CStatic3d() : m_hIcon(nullptr) {}
+CStatic3d::CStatic3d() : m_hIcon(nullptr), m_pPainter(std::make_unique<CPainterRef>()) {}
 
 CStatic3d::~CStatic3d() {
-    if (!m_pPainter.isNull())
-        m_pPainter->SetIcon(nullptr);
+    if (!m_pPainter->p.isNull())
+        m_pPainter->p->SetIcon(nullptr);
     if (m_hIcon != nullptr)
         DestroyIcon(m_hIcon);
 }
 
 void CStatic3d::Install() {
-    if (!m_pPainter.isNull() || m_hWnd == nullptr)
+    if (!m_pPainter->p.isNull() || m_hWnd == nullptr)
         return;
     QWidget* pWidget = AfxGetWidget(m_hWnd);
     if (pWidget == nullptr)
         return;
-    // The painter is a child of the widget: it goes with the window.
-    m_pPainter = new CStatic3dPainter(pWidget, m_hWnd);
-    m_pPainter->SetIcon(m_hIcon);
+    m_pPainter->p = new CStatic3dPainter(pWidget, m_hWnd);
+    m_pPainter->p->SetIcon(m_hIcon);
 }
 
 void CStatic3d::SetCaptionIcon(HICON hIcon) {
@@ -35,8 +40,8 @@ void CStatic3d::SetCaptionIcon(HICON hIcon) {
     HICON hOld = m_hIcon;
     m_hIcon = hIcon;
     Install();
-    if (!m_pPainter.isNull())
-        m_pPainter->SetIcon(hIcon);
+    if (!m_pPainter->p.isNull())
+        m_pPainter->p->SetIcon(hIcon);
     if (hOld != nullptr)
         DestroyIcon(hOld);
 }

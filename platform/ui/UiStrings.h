@@ -3,18 +3,10 @@
 // "%1" / "%2" insertion the texts use.
 #pragma once
 
+#include <ui/UiResource.h>
 #include <win32/WinTypes.h>
 
 #include <string>
-
-#define IDS_UI_ERROR 30000
-#define IDS_UI_MESSAGE 30001
-#define IDS_UI_ERRORCODE 30002
-#define IDS_UI_HELP 30003
-#define IDS_UI_NOTOPIC 30004
-#define IDS_UI_CLOSE 30005
-#define IDS_UI_NOHELPFILE 30006
-#define IDS_UI_ERRORCODEONLY 30007
 
 class CUiStrings {
 public:

@@ -1,25 +1,95 @@
 #include "CRuntimeFolder.h"
 
+#include <win32/NamedObjectFolder.h>
 #include <win32/WinError.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-DWORD CheckFolder(const std::string& folder, bool followLink) {
+DWORD CheckFolder(const std::string& folder, bool followLink, std::string* problem) {
     struct stat st {};
     const int rc = followLink ? stat(folder.c_str(), &st) : lstat(folder.c_str(), &st);
+    auto refuse = [problem](DWORD code, const std::string& why) {
+        if (problem != nullptr) {
+            *problem = why;
+        }
+        return code;
+    };
     if (rc != 0) {
-        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : Win32ErrorFromErrno(errno);
+        const int err = errno;
+        return refuse(err == ENOENT ? ERROR_PATH_NOT_FOUND : Win32ErrorFromErrno(err),
+                      std::string("cannot be looked at: ") + std::strerror(err));
     }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
-        return ERROR_ACCESS_DENIED;
+    if (S_ISLNK(st.st_mode)) {
+        return refuse(ERROR_ACCESS_DENIED,
+                      "is a symbolic link, which another user may have put in its place");
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return refuse(ERROR_ACCESS_DENIED, "is not a folder");
+    }
+    if (st.st_uid != geteuid()) {
+        return refuse(ERROR_ACCESS_DENIED, "belongs to user " + std::to_string(st.st_uid) +
+                                               ", not to this user (" + std::to_string(geteuid()) +
+                                               ")");
+    }
+    if ((st.st_mode & 077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        return refuse(ERROR_ACCESS_DENIED, std::string("has mode ") + mode +
+                                               ": other users may enter it (it must be 0700)");
     }
     return ERROR_SUCCESS;
+}
+
+// $HOME when it is an absolute path, else the home folder of the account.
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return home;
+    }
+    const passwd* pw = getpwuid(geteuid());
+    return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "";
+}
+
+DWORD LocateFolder(std::string& folder, std::string* problem) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] != '\0') {
+        folder = runtime;
+        return CheckFolder(folder, true, problem);
+    }
+    // Under the user's own home, where no other user can make it first.
+    std::string home = HomeFolder();
+    while (home.size() > 1 && home.back() == '/') {
+        home.pop_back();
+    }
+    if (home.empty() || home == "/") {
+        folder.clear();
+        if (problem != nullptr) {
+            *problem = "XDG_RUNTIME_DIR is not set and the user has no home folder";
+        }
+        return ERROR_PATH_NOT_FOUND;
+    }
+    const std::string cache = home + "/.cache";
+    folder = cache + "/win32-" + std::to_string(geteuid());
+    for (const std::string& level : {cache, folder}) {
+        if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
+            const int err = errno;
+            if (problem != nullptr) {
+                *problem = "cannot be made: " + std::string(std::strerror(err));
+            }
+            return Win32ErrorFromErrno(err);
+        }
+    }
+    return CheckFolder(folder, false, problem);
 }
 
 const char kHex[] = "0123456789abcdef";
@@ -41,21 +111,12 @@ std::uint64_t Fnv1a(const std::string& text, std::uint64_t seed) {
 } // namespace
 
 DWORD CRuntimeFolder::Locate(std::string& folder) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] != '\0') {
-        folder = runtime;
-        return CheckFolder(folder, true);
-    }
-    const char* tmp = std::getenv("TMPDIR");
-    folder = (tmp != nullptr && tmp[0] != '\0') ? tmp : "/tmp";
-    while (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
-    }
-    folder += "/win32-" + std::to_string(geteuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return Win32ErrorFromErrno(errno);
-    }
-    return CheckFolder(folder, false);
+    return LocateFolder(folder, nullptr);
+}
+
+DWORD Win32CheckNamedObjectFolder(std::string& folder, std::string& problem) {
+    problem.clear();
+    return LocateFolder(folder, &problem);
 }
 
 std::string CRuntimeFolder::ObjectFileName(const std::string& name) {

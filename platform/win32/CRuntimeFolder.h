@@ -1,12 +1,13 @@
 // Where named kernel objects live: the user's own runtime folder, which plays
 // the part of the target system's per-session name space.
 //
-// $XDG_RUNTIME_DIR when it is set; otherwise "win32-<uid>" in $TMPDIR (or
-// /tmp), created with mode 0700. Either folder is refused (ERROR_ACCESS_DENIED)
+// $XDG_RUNTIME_DIR when it is set; otherwise "<home>/.cache/win32-<uid>",
+// created with mode 0700 under the user's own home, where no other user can
+// make it first (a shared temporary folder would let anybody take the name
+// and lock the user out). Either folder is refused (ERROR_ACCESS_DENIED)
 // unless it is a directory owned by the user that no other user may enter, so
 // that nobody else can take a name first or see which names are in use. The
-// fallback folder is checked without following a symbolic link, since it sits
-// in a folder that others can write to.
+// fallback folder is checked without following a symbolic link.
 #pragma once
 
 #include <win32/WinTypes.h>

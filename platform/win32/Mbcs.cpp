@@ -1,14 +1,24 @@
 #include <win32/Mbcs.h>
-
-#include "CCaseFold.h"
+#include <win32/MbcsText.h>
 
 #include <cstring>
+#include <string_view>
+
+namespace {
+
+// A character is at most 4 bytes: so much of a C string is enough to step
+// over the character at its start, without measuring the whole text.
+std::string_view Head(LPCSTR text, std::size_t bytes = 4) {
+    return std::string_view(text, strnlen(text, bytes));
+}
+
+} // namespace
 
 LPSTR CharNextA(LPCSTR text) {
     if (text == nullptr) {
         return nullptr;
     }
-    return const_cast<LPSTR>(text + CCaseFold::SequenceLength(text));
+    return const_cast<LPSTR>(text + mbcs::CharLength(Head(text)));
 }
 
 LPSTR CharPrevA(LPCSTR start, LPCSTR current) {
@@ -18,9 +28,9 @@ LPSTR CharPrevA(LPCSTR start, LPCSTR current) {
     // A valid sequence ending at current is one character; otherwise the
     // byte before current stands alone. Lead bytes never occur inside a
     // sequence, so this agrees with walking forward from start.
-    for (std::ptrdiff_t n = 4; n >= 2; --n) {
-        if (current - start >= n &&
-            CCaseFold::SequenceLength(current - n) == static_cast<std::size_t>(n)) {
+    const std::string_view before(start, static_cast<std::size_t>(current - start));
+    for (std::size_t n = 4; n >= 2; --n) {
+        if (before.size() >= n && mbcs::CharLength(before, before.size() - n) == n) {
             return const_cast<LPSTR>(current - n);
         }
     }
@@ -31,20 +41,7 @@ int lstrcmpiA(LPCSTR a, LPCSTR b) {
     if (a == nullptr || b == nullptr) {
         return a == b ? 0 : (a == nullptr ? -1 : 1);
     }
-    for (;;) {
-        std::size_t na = 0;
-        std::size_t nb = 0;
-        const std::uint32_t ca = CCaseFold::Lower(CCaseFold::Decode(a, na));
-        const std::uint32_t cb = CCaseFold::Lower(CCaseFold::Decode(b, nb));
-        if (ca != cb) {
-            return ca < cb ? -1 : 1;
-        }
-        if (ca == 0) {
-            return 0;
-        }
-        a += na;
-        b += nb;
-    }
+    return mbcs::CompareNoCase(a, b);
 }
 
 int lstrcmpA(LPCSTR a, LPCSTR b) {
@@ -63,15 +60,10 @@ LPSTR lstrcpynA(LPSTR dest, LPCSTR src, int capacity) {
     if (dest == nullptr || capacity <= 0) {
         return dest;
     }
-    std::size_t used = 0;
-    if (src != nullptr) {
-        const std::size_t room = static_cast<std::size_t>(capacity) - 1;
-        for (std::size_t n = CCaseFold::SequenceLength(src); n != 0 && used + n <= room;
-             n = CCaseFold::SequenceLength(src + used)) {
-            used += n;
-        }
-        std::memmove(dest, src, used);
-    }
-    dest[used] = '\0';
+    const std::size_t room = static_cast<std::size_t>(capacity) - 1;
+    // Enough of src to see whether the last character that starts in the room
+    // ends in it too.
+    mbcs::CopyCut(src != nullptr ? Head(src, room + 4) : std::string_view(), dest,
+                  static_cast<std::size_t>(capacity));
     return dest;
 }

@@ -1,6 +1,7 @@
 // Mapping the target system's module names to files of this host.
 #include <win32/Module.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -18,20 +19,49 @@ bool EndsWithNoCase(const std::string& text, const char* suffix) {
     return text.size() > n && strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
 }
 
+// The file of that name in its folder with the letter case ignored (names of
+// the target system are case-insensitive: "Setup\SetIFace.dll" is
+// "Setup/libsetiface.so"); the first in name order when several match.
+std::string FindFileNoCase(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return {};
+    }
+    std::string best;
+    while (const dirent* entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, name.c_str()) == 0 &&
+            (best.empty() || entry->d_name < best) && IsFile(folder + entry->d_name)) {
+            best = entry->d_name;
+        }
+    }
+    closedir(dir);
+    return best.empty() ? std::string() : (slash == std::string::npos ? "" : folder) + best;
+}
+
 // The file as given, else for "x.dll" or "x.cpl" the shared object
-// "libx.so" beside it.
+// "libx.so" beside it; each also with the letter case ignored.
 std::string FindFile(const std::string& file) {
     if (IsFile(file)) {
         return file;
     }
-    if (!EndsWithNoCase(file, ".dll") && !EndsWithNoCase(file, ".cpl")) {
-        return {};
+    const bool module = EndsWithNoCase(file, ".dll") || EndsWithNoCase(file, ".cpl");
+    std::string mapped;
+    if (module) {
+        const std::size_t slash = file.rfind('/');
+        const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+        const std::string stem = file.substr(base, file.size() - 4 - base);
+        mapped = file.substr(0, base) + "lib" + stem + ".so";
+        if (IsFile(mapped)) {
+            return mapped;
+        }
     }
-    const std::size_t slash = file.rfind('/');
-    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-    const std::string stem = file.substr(base, file.size() - 4 - base);
-    const std::string mapped = file.substr(0, base) + "lib" + stem + ".so";
-    return IsFile(mapped) ? mapped : std::string();
+    if (std::string found = FindFileNoCase(file); !found.empty()) {
+        return found;
+    }
+    return module ? FindFileNoCase(mapped) : std::string();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <win32/WinError.h>
 
+#include "AddedErrorTexts.h"
+
 #include <cerrno>
 
 namespace {
@@ -129,6 +131,6 @@ LPCSTR Win32ErrorText(DWORD code) {
     case ERROR_RESOURCE_NAME_NOT_FOUND:
         return "The specified resource name cannot be found in the image file.";
     default:
-        return nullptr;
+        return Win32AddedErrorText(code);
     }
 }

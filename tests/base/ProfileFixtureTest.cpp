@@ -75,12 +75,14 @@ TEST_P(ProfileFixture, ChangingAKeyChangesOnlyItsLine) {
 
 TEST_P(ProfileFixture, NewSectionIsAppendedAndEverythingElseKept) {
     ASSERT_EQ(basWriteProfileStringA("ZzProbe", "Key", "v"), 0u);
-    const bool crlf = m_original.find("\r\n") != std::string::npos &&
-                      m_original.find("\r\n") <= m_original.find('\n');
-    const std::string eol = crlf ? "\r\n" : "\n";
+    // New lines take the ending of the file's first line.
+    std::string eol = "\n";
+    if (size_t first = m_original.find_first_of("\r\n");
+        first != std::string::npos && m_original[first] == '\r')
+        eol = m_original.compare(first, 2, "\r\n") == 0 ? "\r\n" : "\r";
     std::string expected = m_original;
     std::string prefix = m_original.substr(0, 3) == "\xEF\xBB\xBF" ? "\xEF\xBB\xBF" : "";
-    if (m_original.size() > prefix.size() && m_original.back() != '\n')
+    if (m_original.size() > prefix.size() && m_original.back() != '\n' && m_original.back() != '\r')
         expected += eol + "[ZzProbe]" + eol + "Key=v";
     else
         expected += "[ZzProbe]" + eol + "Key=v" + eol;
@@ -135,7 +137,12 @@ TEST_F(ProfileFixtureValues, ReadableKeysOfBrokenFiles) {
         {"keys-before-section.ini", "Common", "LoggingLevel", "6"},
         {"keys-before-section.ini", "Common", "Orphan", "<absent>"},
         {"mixed-endings.ini", "Common", "B", "2"},
-        {"mixed-endings.ini", "Common", "C", "3\rD=4"},
+        {"mixed-endings.ini", "Common", "C", "3"}, // a CR alone ends a line
+        {"mixed-endings.ini", "Common", "D", "4"},
+        {"lone-cr.ini", "Common", "LoggingLevel", "9"},
+        {"nul-section.ini", "Common", "A", "1"},
+        {"nul-section.ini", "Common", "Hidden", "<absent>"}, // not moved up to Common
+        {"nul-section.ini", "Tail", "T", "1"},
         {"mixed-endings.ini", "Tail", "E", "5"},
         {"nul-byte.ini", "Common", "Bad", "<absent>"},
         {"nul-byte.ini", "Common", "LoggingLevel", "7"},
@@ -173,10 +180,17 @@ TEST_F(ProfileFixtureValues, VeryLongLinesAreReadCutAndKept) {
               "[Common]\n" + junk + "\nExclude=" + value + "\nTail=2\n");
 }
 
-TEST(ProfileParser, WarnsWithFileAndLineAFewTimesOnly) {
+TEST(ProfileParser, WarnsWithFileAndLineAFewTimesOnlyWhenTheLogIsOn) {
     std::string text = "[A]\n";
     for (int i = 0; i < 100; ++i)
         text += "broken line\n";
+    // Off by default: front ends keep a quiet standard error.
+    unsetenv("TARVO_LOG");
+    testing::internal::CaptureStderr();
+    kivbase::CIniDocument::Parse(text, "/quiet/Tarvo.ini");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    setenv("TARVO_LOG", "win32,profile", 1);
     testing::internal::CaptureStderr();
     auto doc = kivbase::CIniDocument::Parse(text, "/some/Tarvo.ini");
     std::string err = testing::internal::GetCapturedStderr();
@@ -189,6 +203,7 @@ TEST(ProfileParser, WarnsWithFileAndLineAFewTimesOnly) {
     testing::internal::CaptureStderr();
     kivbase::CIniDocument::Parse(text, "/some/Tarvo.ini");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    unsetenv("TARVO_LOG");
 }
 
 } // namespace

@@ -93,8 +93,14 @@ TEST_F(UserValues, StoreIsPrivateAndKeepsWhatItDoesNotUnderstand) {
     EXPECT_EQ(basGetBinaryValue(HKEY_CURRENT_USER, "Odd", b, 1), ERROR_INVALID_DATA);
     std::vector<SUserValue> values;
     ASSERT_EQ(basListUserValues(values), 0u);
-    ASSERT_EQ(values.size(), 1u);
+    // Values in a bad format are listed as such, with their stored text.
+    ASSERT_EQ(values.size(), 4u);
     EXPECT_EQ(values[0].name, "A");
+    EXPECT_EQ(values[0].type, EUserValueType::Dword);
+    for (size_t i = 1; i < values.size(); ++i)
+        EXPECT_EQ(values[i].type, EUserValueType::Invalid) << values[i].name;
+    EXPECT_EQ(values[1].name + "=" + values[1].text, "Bad=dword:12x");
+    EXPECT_EQ(values[3].text, "dword:4294967296");
     ASSERT_EQ(basStoreBinaryValue(HKEY_CURRENT_USER, "New", "\xAB", 1), 0u);
     EXPECT_EQ(CStoreEnv::ReadFile(m_env.UserFile()),
               "; kept\r\n[Values]\r\nA=dword:1\r\nBad=dword:12x\r\nOdd=hex:abc\r\n"

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> sections = doc.SectionNames();
     std::string section = sections.empty() ? "Fuzz" : sections.front();
     doc.Set(section, "FuzzKey", "value");
-    const std::string* value = doc.Find(section, "fuzzkey");
+    auto value = doc.Find(section, "fuzzkey");
     if (!value || *value != "value")
         std::abort();
     doc.Delete(section, "FUZZKEY");

@@ -5,8 +5,10 @@
 #include "LockHolder.h"
 
 #include <CfgPage.h>
-#include <PageFactory.h>
+#include <PageRegistry.h>
+#include <SettingKeys.h>
 #include <base/kivBase.h>
+#include <cfgp/CfgResource.h>
 #include <framework/Exceptions.h>
 #include <framework/ModuleState.h>
 #include <win32/Module.h>
@@ -47,12 +49,15 @@ void* ThrowingAlloc(std::size_t) {
 
 using CfgDlgTest = DialogFixture;
 
+const LPCSTR kRectValue = CfgKeys::UserWindowRect.pszName;
+
 // A page that only notes when OK asks it to write back; its window is never
 // made, so the tree item holds nothing but the object.
 class CRecordingPage : public CCfgPage {
 public:
     CRecordingPage(CCfgData* pData, CWnd* pParent, std::string name, std::vector<std::string>& log)
-        : CCfgPage(pData, 1071, pParent, nullptr), m_name(std::move(name)), m_log(log) {}
+        : CCfgPage(pData, IDD_PAGE_GENERAL, pParent, nullptr), m_name(std::move(name)), m_log(log) {
+    }
     DWORD Update() override {
         m_log.push_back(m_name);
         return 42000; // a failing page does not stop the others or OK
@@ -67,16 +72,16 @@ TEST_F(CfgDlgTest, FactoryFailuresSetTheLastError) {
     const INT_PTR result = RunDialog([&](CAutomation& am) {
         OnUiThread(am, [&] {
             SetLastError(0);
-            EXPECT_EQ(m_pDlg->CreatePage(99, 16000, 0), nullptr);
+            EXPECT_EQ(m_pDlg->CreatePage(99, IDS_PAGE_GENERAL, 0), nullptr);
             EXPECT_EQ(GetLastError(), 42000u);
-            EXPECT_EQ(m_pDlg->CreatePage(256 + 1, 16000, 0), nullptr);
+            EXPECT_EQ(m_pDlg->CreatePage(IDD_PAGE_PROXY + 1, IDS_PAGE_GENERAL, 0), nullptr);
             EXPECT_EQ(GetLastError(), 42000u);
 
             g_pfnPageAlloc = &FailingAlloc;
-            EXPECT_EQ(m_pDlg->CreatePage(1071, 16000, 0), nullptr);
+            EXPECT_EQ(m_pDlg->CreatePage(IDD_PAGE_GENERAL, IDS_PAGE_GENERAL, 0), nullptr);
             EXPECT_EQ(GetLastError(), 8u);
             g_pfnPageAlloc = &ThrowingAlloc;
-            EXPECT_EQ(m_pDlg->CreatePage(1071, 16000, 0), nullptr);
+            EXPECT_EQ(m_pDlg->CreatePage(IDD_PAGE_GENERAL, IDS_PAGE_GENERAL, 0), nullptr);
             EXPECT_EQ(GetLastError(), 8u);
             g_pfnPageAlloc = [](std::size_t n) { return ::operator new(n); };
 
@@ -91,7 +96,7 @@ TEST_F(CfgDlgTest, FactoryFailuresSetTheLastError) {
             HINSTANCE hOwn = pState->m_hCurrentResourceHandle;
             AfxSetResourceHandle(hNoTemplates);
             SetLastError(0);
-            EXPECT_EQ(m_pDlg->CreatePage(1071, 16000, 0), nullptr);
+            EXPECT_EQ(m_pDlg->CreatePage(IDD_PAGE_GENERAL, IDS_PAGE_GENERAL, 0), nullptr);
             EXPECT_EQ(GetLastError(), 42000u);
             pState->m_hCurrentResourceHandle = hOwn;
             FreeLibrary(hNoTemplates);
@@ -105,7 +110,7 @@ TEST_F(CfgDlgTest, FactoryFailuresSetTheLastError) {
 TEST_F(CfgDlgTest, PagesThatCannotBeAllocatedAreLeftOut) {
     g_pfnPageAlloc = &FailingAlloc;
     const INT_PTR result = RunDialog([&](CAutomation& am) {
-        CAutoValue<std::vector<std::string>> tree = am.GetTreeItems(1023);
+        CAutoValue<std::vector<std::string>> tree = am.GetTreeItems(IDC_CONFIG_TREE);
         ASSERT_TRUE(tree) << tree.error;
         EXPECT_TRUE(tree.value.empty());
         EXPECT_TRUE(am.Click(IDOK));
@@ -122,20 +127,20 @@ TEST_F(CfgDlgTest, LevelsBuildChildrenOnlyUnderAParent) {
             // A level-2 row before any level-1 row has no parent: the page is
             // made (and freed by the dialog) but gets no item.
             m_pDlg->m_hLastLevel1 = nullptr;
-            EXPECT_NE(m_pDlg->CreatePage(1071, 16000, 2), nullptr);
+            EXPECT_NE(m_pDlg->CreatePage(IDD_PAGE_GENERAL, IDS_PAGE_GENERAL, 2), nullptr);
             EXPECT_EQ(tree.GetCount(), before);
-            EXPECT_NE(m_pDlg->CreatePage(1071, 16000, 7), nullptr);
+            EXPECT_NE(m_pDlg->CreatePage(IDD_PAGE_GENERAL, IDS_PAGE_GENERAL, 7), nullptr);
             EXPECT_EQ(tree.GetCount(), before);
 
             HTREEITEM hTop = m_pDlg->m_hLastLevel0;
             ASSERT_NE(hTop, nullptr);
-            CCfgPage* pChild = m_pDlg->CreatePage(1071, 16000, 1);
+            CCfgPage* pChild = m_pDlg->CreatePage(IDD_PAGE_GENERAL, IDS_PAGE_GENERAL, 1);
             ASSERT_NE(pChild, nullptr);
             HTREEITEM hChild = tree.GetChildItem(hTop);
             ASSERT_NE(hChild, nullptr);
             EXPECT_EQ(tree.GetItemData(hChild), reinterpret_cast<DWORD_PTR>(pChild));
             EXPECT_EQ(m_pDlg->m_hLastLevel1, hChild);
-            ASSERT_NE(m_pDlg->CreatePage(1071, 16000, 2), nullptr);
+            ASSERT_NE(m_pDlg->CreatePage(IDD_PAGE_GENERAL, IDS_PAGE_GENERAL, 2), nullptr);
             EXPECT_NE(tree.GetChildItem(hChild), nullptr);
             EXPECT_EQ(tree.GetItemState(hChild, TVIS_EXPANDED), 0u) << "only level 0 is expanded";
             EXPECT_NE(tree.GetItemState(hTop, TVIS_EXPANDED), 0u);
@@ -179,22 +184,23 @@ TEST_F(CfgDlgTest, OkUpdatesChildrenBeforeTheirParent) {
 
 TEST_F(CfgDlgTest, CaptionRepeatsTheSelectedItem) {
     RunDialog([&](CAutomation& am) {
-        EXPECT_TRUE(am.ExpectText(1126, "General"));
-        CAutoValue<std::string> sel = am.GetSelectedTreeItem(1023);
+        EXPECT_TRUE(am.ExpectText(IDC_CONFIG_CAPTION, "General"));
+        CAutoValue<std::string> sel = am.GetSelectedTreeItem(IDC_CONFIG_TREE);
         EXPECT_EQ(sel.value, "General");
         OnUiThread(am, [&] {
             ASSERT_NE(m_pDlg->m_pCurPage, nullptr);
             EXPECT_EQ(m_pDlg->m_pCurPage->m_nTemplateID, 1071u);
             EXPECT_TRUE(m_pDlg->m_pCurPage->IsWindowVisible());
-            EXPECT_EQ(m_pDlg->GetDlgItem(1027), nullptr) << "control 1027 is destroyed";
+            EXPECT_EQ(m_pDlg->GetDlgItem(IDC_CONFIG_PLACEHOLDER), nullptr)
+                << "the placeholder is destroyed";
             RECT rc = ClientRectOf(m_pDlg, m_pDlg->m_pCurPage);
             EXPECT_EQ(rc.left, m_pDlg->m_rcPage.left);
             EXPECT_EQ(rc.top, m_pDlg->m_rcPage.top);
-            RECT caption = ClientRectOf(m_pDlg, 1126);
+            RECT caption = ClientRectOf(m_pDlg, IDC_CONFIG_CAPTION);
             EXPECT_EQ(m_pDlg->m_rcPage.top, caption.bottom + 1);
             EXPECT_EQ(m_pDlg->m_rcPage.left, caption.left);
             EXPECT_EQ(m_pDlg->m_rcPage.right, caption.right);
-            EXPECT_EQ(m_pDlg->m_rcPage.bottom, ClientRectOf(m_pDlg, 1023).bottom);
+            EXPECT_EQ(m_pDlg->m_rcPage.bottom, ClientRectOf(m_pDlg, IDC_CONFIG_TREE).bottom);
         });
         EXPECT_TRUE(am.Click(IDCANCEL));
     });
@@ -208,10 +214,10 @@ TEST_F(CfgDlgTest, ResizeMovesAndWidensAsTheTableSays) {
         auto snap = [&](auto& s) {
             s.ok = ClientRectOf(m_pDlg, IDOK);
             s.cancel = ClientRectOf(m_pDlg, IDCANCEL);
-            s.help = ClientRectOf(m_pDlg, 1026);
-            s.band = ClientRectOf(m_pDlg, 1160);
-            s.caption = ClientRectOf(m_pDlg, 1126);
-            s.tree = ClientRectOf(m_pDlg, 1023);
+            s.help = ClientRectOf(m_pDlg, IDC_CONFIG_HELP);
+            s.band = ClientRectOf(m_pDlg, IDC_CONFIG_LINE);
+            s.caption = ClientRectOf(m_pDlg, IDC_CONFIG_CAPTION);
+            s.tree = ClientRectOf(m_pDlg, IDC_CONFIG_TREE);
             s.page = ClientRectOf(m_pDlg, m_pDlg->m_pCurPage);
         };
         OnUiThread(am, [&] {
@@ -251,12 +257,12 @@ TEST_F(CfgDlgTest, StoredRectangleIsUsedOnlyWhenItHasAnArea) {
         {"upside down", true, {100, 680, 900, 80}, false},
     };
     for (const auto& c : cases) {
-        basDeleteValue(HKEY_CURRENT_USER, CFP_RECT_VALUE);
+        basDeleteValue(HKEY_CURRENT_USER, kRectValue);
         if (c.bStore) {
             BYTE bytes[16];
             for (int i = 0; i < 16; ++i)
                 bytes[i] = static_cast<BYTE>(static_cast<DWORD>(c.v[i / 4]) >> (8 * (i % 4)));
-            ASSERT_EQ(basStoreBinaryValue(HKEY_CURRENT_USER, CFP_RECT_VALUE, bytes, 16), 0u);
+            ASSERT_EQ(basStoreBinaryValue(HKEY_CURRENT_USER, kRectValue, bytes, 16), 0u);
         }
         QRect area;
         RunDialog([&](CAutomation& am) {
@@ -265,7 +271,7 @@ TEST_F(CfgDlgTest, StoredRectangleIsUsedOnlyWhenItHasAnArea) {
         });
         // What the dialog stored when it closed is where it stood.
         BYTE got[16] = {};
-        ASSERT_EQ(basGetBinaryValue(HKEY_CURRENT_USER, CFP_RECT_VALUE, got, 16), 0u) << c.what;
+        ASSERT_EQ(basGetBinaryValue(HKEY_CURRENT_USER, kRectValue, got, 16), 0u) << c.what;
         LONG r[4];
         for (int i = 0; i < 4; ++i)
             r[i] = static_cast<LONG>(got[4 * i] | got[4 * i + 1] << 8 | got[4 * i + 2] << 16 |
@@ -287,10 +293,10 @@ TEST_F(CfgDlgTest, OkWithTheLockHeldChangesNothingAndStillCloses) {
     const CFP_SETTINGS loaded = m_pData->m_settings;
     CLockHolder holder;
     const INT_PTR result = RunDialog([&](CAutomation& am) {
-        EXPECT_TRUE(am.ExpectChecked(1047));
-        EXPECT_TRUE(am.Click(1047));
-        EXPECT_TRUE(am.Click(1043));
-        EXPECT_TRUE(am.ExpectChecked(1047, false));
+        EXPECT_TRUE(am.ExpectChecked(IDC_GENERAL_CDROM));
+        EXPECT_TRUE(am.Click(IDC_GENERAL_CDROM));
+        EXPECT_TRUE(am.Click(IDC_GENERAL_TESTMEMORY));
+        EXPECT_TRUE(am.ExpectChecked(IDC_GENERAL_CDROM, false));
         ASSERT_TRUE(holder.Lock());
         EXPECT_TRUE(am.Click(IDOK));
     });
@@ -307,7 +313,9 @@ TEST_F(CfgDlgTest, GeneralShowsNothingWhenTheLockIsHeldAtInit) {
     CLockHolder holder;
     ASSERT_TRUE(holder.Lock());
     RunDialog([&](CAutomation& am) {
-        for (int id : {1043, 1046, 1047, 1048, 1049, 1089, 1090})
+        for (int id : {IDC_GENERAL_TESTMEMORY, IDC_GENERAL_FLOPPIES, IDC_GENERAL_CDROM,
+                       IDC_GENERAL_REMOVABLES, IDC_GENERAL_SKINS, IDC_GENERAL_INFECTIONEXIT,
+                       IDC_GENERAL_SHOWRESULTS})
             EXPECT_TRUE(am.ExpectChecked(id, false)) << id;
         EXPECT_TRUE(am.Click(IDCANCEL));
     });
@@ -319,8 +327,8 @@ TEST_F(CfgDlgTest, OkUpdatesTheRecordFromTheBoxes) {
     LoadSettings(0x1);
     const DWORD before = m_pData->m_settings.dwFlags1;
     const INT_PTR result = RunDialog([&](CAutomation& am) {
-        EXPECT_TRUE(am.Click(1047));
-        EXPECT_TRUE(am.Click(1090));
+        EXPECT_TRUE(am.Click(IDC_GENERAL_CDROM));
+        EXPECT_TRUE(am.Click(IDC_GENERAL_SHOWRESULTS));
         EXPECT_TRUE(am.Click(IDOK));
     });
     EXPECT_EQ(result, IDOK);

@@ -1,11 +1,14 @@
 #include "DialogFixture.h"
 
+#include <PageClasses.h>
 #include <base/kivBase.h>
+#include <cfgp/CfgResource.h>
 #include <framework/ModuleState.h>
 #include <ui/kivUInt.h>
 
 void DialogFixture::SetUp() {
     ASSERT_TRUE(m_product.Ok()) << m_product.Error();
+    RegisterCfgPageClasses();
     ASSERT_EQ(basInitLibrary(1), 0u);
     ASSERT_EQ(usiInitLibrary(0), 0u);
     AfxSetResourceHandle(usiGetLang());
@@ -32,7 +35,7 @@ INT_PTR DialogFixture::RunDialog(const std::function<void(CAutomation&)>& driver
     CCfgDlg dlg(nInitialPage, m_pData.get(), nullptr);
     m_pDlg = &dlg;
     CDriverHandle h = RunDriver([&](CAutomation& am) {
-        ASSERT_TRUE(am.WaitForDialog(1034)) << "the dialog did not open";
+        ASSERT_TRUE(am.WaitForDialog(IDD_CONFIG)) << "the dialog did not open";
         driver(am);
     });
     const INT_PTR result = dlg.DoModal();

@@ -4,7 +4,8 @@
 #include "LockHolder.h"
 #include "ProductFolder.h"
 
-#include <PageFactory.h>
+#include <PageClasses.h>
+#include <PageRegistry.h>
 #include <PageTable.h>
 #include <win32/Module.h>
 #include <win32/ResourceModule.h>
@@ -29,7 +30,11 @@ std::string GeneralProfile(int v) {
 
 class DialogE2E : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_product.Ok()) << m_product.Error(); }
+    void SetUp() override {
+        ASSERT_TRUE(m_product.Ok()) << m_product.Error();
+        // The page classes the plug-in has, to tell built pages from those to come.
+        RegisterCfgPageClasses();
+    }
 
     SRunResult Host(std::vector<std::string> args) {
         args.insert(args.begin(), {"--home", m_product.Home()});

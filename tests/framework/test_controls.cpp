@@ -176,6 +176,60 @@ TEST_F(ControlsCoreTest, EditsMaskPasswordsCutTextsAndTakeDigitsOnly) {
     EXPECT_FALSE(ok);
 }
 
+TEST_F(ControlsCoreTest, DlgItemIntTakesTheLeadingNumberWithinItsType) {
+    const struct {
+        const char* text;
+        BOOL bSigned;
+        UINT value;
+        BOOL ok;
+    } cases[] = {
+        {" \t42 KB", FALSE, 42, TRUE},
+        {"+7", FALSE, 7, TRUE},
+        {"-5", FALSE, 0, FALSE}, // a sign the type has not
+        {"-5", TRUE, static_cast<UINT>(-5), TRUE},
+        {"4294967295", FALSE, 0xFFFFFFFFu, TRUE},
+        {"4294967296", FALSE, 0, FALSE},
+        {"2147483647", TRUE, 0x7FFFFFFFu, TRUE},
+        {"2147483648", TRUE, 0, FALSE},
+        {"-2147483648", TRUE, 0x80000000u, TRUE},
+        {"-2147483649", TRUE, 0, FALSE},
+        {"99999999999999999999", FALSE, 0, FALSE},
+        {"- 5", TRUE, 0, FALSE},
+        {"", TRUE, 0, FALSE},
+    };
+    for (const auto& c : cases) {
+        m_dlg.SetDlgItemText(1011, c.text);
+        BOOL ok = 7;
+        EXPECT_EQ(m_dlg.GetDlgItemInt(1011, &ok, c.bSigned), c.value)
+            << '"' << c.text << "\" signed " << c.bSigned;
+        EXPECT_EQ(ok, c.ok) << '"' << c.text << "\" signed " << c.bSigned;
+    }
+}
+
+TEST_F(ControlsCoreTest, ExpectationsNameWhatWasFound) {
+    m_dlg.SetDlgItemText(1001, "abc");
+    const struct {
+        const char* what;
+        CAutoResult result;
+        const char* error; // "" for success
+    } cases[] = {
+        {"checked", m_auto.ExpectChecked(1003), "control 1003: expected checked, found unchecked"},
+        {"unchecked", m_auto.ExpectChecked(1003, false), ""},
+        {"disabled", m_auto.ExpectEnabled(1001, false),
+         "control 1001: expected disabled, found enabled"},
+        {"hidden", m_auto.ExpectVisible(1002, false),
+         "control 1002: expected hidden, found visible"},
+        {"text", m_auto.ExpectText(1001, "x"), "control 1001: expected \"x\", found \"abc\""},
+        {"same text", m_auto.ExpectText(1001, "abc"), ""},
+        // A control that cannot be read fails as the reading does.
+        {"missing", m_auto.ExpectChecked(4242), "control 4242 not found in dialog 200"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.result.ok, *c.error == '\0') << c.what;
+        EXPECT_EQ(c.result.error, c.error) << c.what;
+    }
+}
+
 TEST_F(ControlsCoreTest, TrackbarClampsAndNotifiesOnlyUserMoves) {
     auto* slider = static_cast<CSliderCtrl*>(m_dlg.GetDlgItem(1214));
     EXPECT_EQ(slider->GetRangeMin(), 0);

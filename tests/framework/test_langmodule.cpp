@@ -6,8 +6,7 @@
 // holds at 200 % scaling.
 #include "FrameworkTestSupport.h"
 
-#include "../../lang/resource.h"
-
+#include <cfgp/CfgResource.h>
 #include <framework/QtBridge.h>
 
 #include <QtGui/QFontMetrics>

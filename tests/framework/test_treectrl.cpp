@@ -331,6 +331,19 @@ TEST_F(TreeCtrlTest, AutomationReadsAndSelectsByPath) {
     EXPECT_NE(missing.error.find("A/Nope"), std::string::npos);
 }
 
+TEST_F(TreeCtrlTest, AutomationPathIndexBeyondTheItemsIsNotFound) {
+    BuildSample();
+    // Indexes past the items, past int and past 32 bits are items not found,
+    // never a failure of the step itself.
+    for (const char* path : {"#3", "A/#2", "#2147483648", "#99999999999999999999"}) {
+        CAutoResult r = ImplOf(Tree())->AutoSelectTreeItem(path);
+        EXPECT_FALSE(r.ok) << path;
+        EXPECT_NE(r.error.find("not found"), std::string::npos) << path << ": " << r.error;
+    }
+    CAutoResult last = ImplOf(Tree())->AutoSelectTreeItem("#2");
+    EXPECT_TRUE(last.ok) << last.error;
+}
+
 TEST_F(TreeCtrlTest, ImageListShowsTheSelectedImageWhileSelected) {
     CImageList images;
     ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32, 0, 1));

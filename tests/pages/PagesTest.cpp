@@ -4,7 +4,8 @@
 #include "LockHolder.h"
 #include "PagesFixture.h"
 
-#include <PageFactory.h>
+#include <PageRegistry.h>
+#include <cfgp/CfgResource.h>
 #include <framework/ListCtrl.h>
 #include <framework/Resources.h>
 #include <ui/Confirm.h>
@@ -15,8 +16,10 @@
 
 namespace {
 
-const UINT kSimpleSkin = 243, kEnhcd = 381, kConfirm = 1073, kSounds = 1072, kConnection = 12534,
-           kLogDlg = 336, kChest = 12533, kSMTP = 12543, kTabProxy = 256;
+const UINT kSimpleSkin = IDD_PAGE_SIMPLESKIN, kEnhcd = IDD_PAGE_ENHANCED,
+           kConfirm = IDD_PAGE_CONFIRM, kSounds = IDD_PAGE_SOUNDS,
+           kConnection = IDD_PAGE_CONNECTION, kLogDlg = IDD_PAGE_LOGGING, kChest = IDD_PAGE_CHEST,
+           kSMTP = IDD_PAGE_SMTP, kTabProxy = IDD_PAGE_PROXY;
 
 class PagesTest : public PagesFixture {
 protected:
@@ -28,7 +31,8 @@ protected:
         int first = 0, second = 0;
         for (int k = 0; k < i; ++k)
             (g_uiConfirm[k].bFirstList ? first : second)++;
-        return g_uiConfirm[i].bFirstList ? std::pair{1076, first} : std::pair{1075, second};
+        return g_uiConfirm[i].bFirstList ? std::pair{IDC_CONFIRM_LIST1, first}
+                                         : std::pair{IDC_CONFIRM_LIST2, second};
     }
     // The state image of record i's item (0x1000 unchecked, 0x2000 checked).
     static UINT StateImage(CAutomation& am, int i) {
@@ -54,25 +58,25 @@ TEST_F(PagesTest, LockHeldAtInitLeavesTheLockingPagesAsTheTemplateMadeThem) {
     ASSERT_TRUE(holder.Lock());
     RunDialog([&](CAutomation& am) {
         ShowPage(am, kSimpleSkin);
-        EXPECT_TRUE(am.ExpectChecked(1043, false));
-        EXPECT_TRUE(am.ExpectEnabled(1043));
+        EXPECT_TRUE(am.ExpectChecked(IDC_SIMPLESKIN_LAYERED, false));
+        EXPECT_TRUE(am.ExpectEnabled(IDC_SIMPLESKIN_LAYERED));
         ShowPage(am, kEnhcd);
-        for (int id : {1045, 1044, 1043})
+        for (int id : {IDC_ENHANCED_SCROLL, IDC_ENHANCED_SPECIALTASKS, IDC_ENHANCED_AUTODELETE})
             EXPECT_TRUE(am.ExpectChecked(id, false)) << id;
-        EXPECT_TRUE(am.ExpectEnabled(1171));
-        EXPECT_TRUE(am.ExpectText(1171, ""));
+        EXPECT_TRUE(am.ExpectEnabled(IDC_ENHANCED_AUTODELETEDAYS));
+        EXPECT_TRUE(am.ExpectText(IDC_ENHANCED_AUTODELETEDAYS, ""));
         // The Confirmations page reads without the lock.
         ShowPage(am, kConfirm);
         EXPECT_TRUE(ItemChecked(am, 0));
         EXPECT_FALSE(ItemChecked(am, 1));
         // So do the pages that never lock.
         ShowPage(am, kConnection);
-        EXPECT_TRUE(am.ExpectChecked(1043));
+        EXPECT_TRUE(am.ExpectChecked(IDC_CONNECTION_RAS));
         ShowPage(am, kChest);
-        EXPECT_TRUE(am.ExpectText(1169, "640"));
+        EXPECT_TRUE(am.ExpectText(IDC_CHEST_SENDSIZE, "640"));
         ShowPage(am, kSMTP);
-        EXPECT_TRUE(am.ExpectText(1155, "mail.example.org"));
-        EXPECT_TRUE(am.ExpectChecked(1184));
+        EXPECT_TRUE(am.ExpectText(IDC_SMTP_SERVER, "mail.example.org"));
+        EXPECT_TRUE(am.ExpectChecked(IDC_SMTP_LOGIN));
         EXPECT_TRUE(am.Click(IDCANCEL));
     });
     holder.Unlock();
@@ -87,25 +91,25 @@ TEST_F(PagesTest, LockHeldAtOkKeepsTheLockingPagesSettingsOnly) {
     CLockHolder holder;
     const INT_PTR result = RunDialog([&](CAutomation& am) {
         ShowPage(am, kSimpleSkin);
-        EXPECT_TRUE(am.Click(1043));
+        EXPECT_TRUE(am.Click(IDC_SIMPLESKIN_LAYERED));
         ShowPage(am, kEnhcd);
-        EXPECT_TRUE(am.Click(1045));
-        EXPECT_TRUE(am.Click(1044));
-        EXPECT_TRUE(am.Type(1171, "7"));
+        EXPECT_TRUE(am.Click(IDC_ENHANCED_SCROLL));
+        EXPECT_TRUE(am.Click(IDC_ENHANCED_SPECIALTASKS));
+        EXPECT_TRUE(am.Type(IDC_ENHANCED_AUTODELETEDAYS, "7"));
         ShowPage(am, kConfirm);
-        EXPECT_TRUE(am.ClickListItem(1076, 0, false, true));
+        EXPECT_TRUE(am.ClickListItem(IDC_CONFIRM_LIST1, 0, false, true));
         EXPECT_FALSE(ItemChecked(am, 0));
         // The pages that write without the lock.
         ShowPage(am, kSounds);
-        EXPECT_TRUE(am.Click(1125));
+        EXPECT_TRUE(am.Click(IDC_SOUNDS_OFF));
         ShowPage(am, kConnection);
-        EXPECT_TRUE(am.Click(1043));
+        EXPECT_TRUE(am.Click(IDC_CONNECTION_RAS));
         ShowPage(am, kLogDlg);
-        EXPECT_TRUE(am.SetTrackbarPos(1214, 1));
+        EXPECT_TRUE(am.SetTrackbarPos(IDC_LOGGING_LEVEL, 1));
         ShowPage(am, kChest);
-        EXPECT_TRUE(am.Type(1169, "77"));
+        EXPECT_TRUE(am.Type(IDC_CHEST_SENDSIZE, "77"));
         ShowPage(am, kSMTP);
-        EXPECT_TRUE(am.Type(1155, "smtp.example.org"));
+        EXPECT_TRUE(am.Type(IDC_SMTP_SERVER, "smtp.example.org"));
         ASSERT_TRUE(holder.Lock());
         EXPECT_TRUE(am.Click(IDOK));
     });
@@ -141,7 +145,8 @@ TEST_F(PagesTest, ConfirmShowsBits0And18AndKeepsAToggledBackItem) {
     m_pData->m_settings.dwConfirm = 0x80000000u | 0x40000u | 0x1u;
     RunDialog([&](CAutomation& am) {
         ShowPage(am, kConfirm);
-        CAutoValue<int> first = am.GetItemCount(1076), second = am.GetItemCount(1075);
+        CAutoValue<int> first = am.GetItemCount(IDC_CONFIRM_LIST1),
+                        second = am.GetItemCount(IDC_CONFIRM_LIST2);
         EXPECT_EQ(first.value + second.value, 19);
         for (int i = 0; i < 19; ++i)
             EXPECT_EQ(StateImage(am, i), i == 0 || i == 18 ? 0x2000u : 0x1000u) << "record " << i;

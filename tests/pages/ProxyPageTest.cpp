@@ -3,12 +3,14 @@
 // groups and what OK writes.
 #include "PagesFixture.h"
 
+#include <cfgp/CfgResource.h>
+
 #include <cstring>
 
 namespace {
 
-const UINT kProxy = 256;
-const UINT kSomeLabel = 16006;
+const UINT kProxy = IDD_PAGE_PROXY;
+const UINT kSomeLabel = IDS_PAGE_UPDATE;
 
 class ProxyPageTest : public PagesFixture {
 protected:
@@ -29,7 +31,7 @@ protected:
         ShowPage(am, kProxy);
     }
     void ExpectManualEnabled(CAutomation& am, bool bEnabled) {
-        for (int id : {1130, 1131, 1132, 1133})
+        for (int id : {IDC_PROXY_ADDRESS, IDC_PROXY_PORT, IDC_PROXY_HTTP, IDC_PROXY_SOCKS4})
             EXPECT_TRUE(am.ExpectEnabled(id, bEnabled)) << id;
     }
 };
@@ -38,19 +40,20 @@ TEST_F(ProxyPageTest, AutodetectDisablesTheManualControlsAndOkKeepsTheRest) {
     Load(CFP_F1_PROXY_AUTODETECT | CFP_F1_PROXY_HTTP, "proxy.example.com", 3128);
     const INT_PTR result = RunDialog([&](CAutomation& am) {
         AddProxyPage(am);
-        EXPECT_TRUE(am.ExpectChecked(1128));
-        EXPECT_TRUE(am.ExpectChecked(1129, false));
-        EXPECT_TRUE(am.ExpectChecked(1132)) << "the type shows bit 0x100 also when automatic";
-        EXPECT_TRUE(am.ExpectText(1130, "proxy.example.com"));
-        EXPECT_TRUE(am.ExpectText(1131, "3128"));
+        EXPECT_TRUE(am.ExpectChecked(IDC_PROXY_AUTO));
+        EXPECT_TRUE(am.ExpectChecked(IDC_PROXY_MANUAL, false));
+        EXPECT_TRUE(am.ExpectChecked(IDC_PROXY_HTTP))
+            << "the type shows bit 0x100 also when automatic";
+        EXPECT_TRUE(am.ExpectText(IDC_PROXY_ADDRESS, "proxy.example.com"));
+        EXPECT_TRUE(am.ExpectText(IDC_PROXY_PORT, "3128"));
         ExpectManualEnabled(am, false);
         // Typed by hand, then automatic again: OK stops after setting 0x80.
-        EXPECT_TRUE(am.Click(1129));
+        EXPECT_TRUE(am.Click(IDC_PROXY_MANUAL));
         ExpectManualEnabled(am, true);
-        EXPECT_TRUE(am.Click(1133));
-        EXPECT_TRUE(am.Type(1130, "other.example.com"));
-        EXPECT_TRUE(am.Type(1131, "1"));
-        EXPECT_TRUE(am.Click(1128));
+        EXPECT_TRUE(am.Click(IDC_PROXY_SOCKS4));
+        EXPECT_TRUE(am.Type(IDC_PROXY_ADDRESS, "other.example.com"));
+        EXPECT_TRUE(am.Type(IDC_PROXY_PORT, "1"));
+        EXPECT_TRUE(am.Click(IDC_PROXY_AUTO));
         ExpectManualEnabled(am, false);
         EXPECT_TRUE(am.Click(IDOK));
     });
@@ -66,12 +69,12 @@ TEST_F(ProxyPageTest, ManualHttpIsShownAndStoredUnchanged) {
     Load(CFP_F1_PROXY_HTTP, "10.0.0.8", 8080);
     RunDialog([&](CAutomation& am) {
         AddProxyPage(am);
-        EXPECT_TRUE(am.ExpectChecked(1129));
-        EXPECT_TRUE(am.ExpectChecked(1132));
-        EXPECT_TRUE(am.ExpectChecked(1133, false));
+        EXPECT_TRUE(am.ExpectChecked(IDC_PROXY_MANUAL));
+        EXPECT_TRUE(am.ExpectChecked(IDC_PROXY_HTTP));
+        EXPECT_TRUE(am.ExpectChecked(IDC_PROXY_SOCKS4, false));
         ExpectManualEnabled(am, true);
-        EXPECT_TRUE(am.ExpectText(1130, "10.0.0.8"));
-        EXPECT_TRUE(am.ExpectText(1131, "8080"));
+        EXPECT_TRUE(am.ExpectText(IDC_PROXY_ADDRESS, "10.0.0.8"));
+        EXPECT_TRUE(am.ExpectText(IDC_PROXY_PORT, "8080"));
         EXPECT_TRUE(am.Click(IDOK));
     });
     const CFP_SETTINGS& s = m_pData->m_settings;
@@ -84,12 +87,12 @@ TEST_F(ProxyPageTest, ManualSocksWithANineDigitPort) {
     Load(CFP_F1_PROXY_AUTODETECT, "", 0);
     RunDialog([&](CAutomation& am) {
         AddProxyPage(am);
-        EXPECT_TRUE(am.ExpectChecked(1133)) << "bit 0x100 clear: SOCKS4";
-        EXPECT_TRUE(am.Click(1129));
-        EXPECT_TRUE(am.Click(1132));
-        EXPECT_TRUE(am.Click(1133));
-        EXPECT_TRUE(am.Type(1130, "socks.example.net"));
-        EXPECT_TRUE(am.Type(1131, "1234567890"));
+        EXPECT_TRUE(am.ExpectChecked(IDC_PROXY_SOCKS4)) << "bit 0x100 clear: SOCKS4";
+        EXPECT_TRUE(am.Click(IDC_PROXY_MANUAL));
+        EXPECT_TRUE(am.Click(IDC_PROXY_HTTP));
+        EXPECT_TRUE(am.Click(IDC_PROXY_SOCKS4));
+        EXPECT_TRUE(am.Type(IDC_PROXY_ADDRESS, "socks.example.net"));
+        EXPECT_TRUE(am.Type(IDC_PROXY_PORT, "1234567890"));
         EXPECT_TRUE(am.Click(IDOK));
     });
     const CFP_SETTINGS& s = m_pData->m_settings;
@@ -102,7 +105,7 @@ TEST_F(ProxyPageTest, APortWithoutDigitsStoresZero) {
     Load(CFP_F1_PROXY_HTTP, "p", 80);
     RunDialog([&](CAutomation& am) {
         AddProxyPage(am);
-        EXPECT_TRUE(am.Type(1131, "abc"));
+        EXPECT_TRUE(am.Type(IDC_PROXY_PORT, "abc"));
         EXPECT_TRUE(am.Click(IDOK));
     });
     EXPECT_EQ(m_pData->m_settings.dwProxyPort, 0u);

@@ -1,8 +1,9 @@
 // The Sounds page's button and the sound applet "mmsys.cpl": the applet opens
 // the desktop's sound settings program and the page shows nothing, or the
-// page shows message 21001 with the code of what went wrong.
+// page shows its error message (IDS_ERR_SOUNDS) with the code of what went wrong.
 #include "PagesFixture.h"
 
+#include <cfgp/CfgResource.h>
 #include <framework/Resources.h>
 #include <win32/Cpl.h>
 #include <win32/Module.h>
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const UINT kSounds = 1072;
+const UINT kSounds = IDD_PAGE_SOUNDS;
 const std::string kFake = std::string(CFGP_BIN_DIR) + "/cfgp_fake_sound_settings";
 
 class SoundsTest : public PagesFixture {
@@ -45,7 +46,7 @@ protected:
     }
     // Presses the button and answers the message box that follows; its text.
     std::string PressAndReadMessage(CAutomation& am) {
-        EXPECT_TRUE(am.Click(1073));
+        EXPECT_TRUE(am.Click(IDC_SOUNDS_SETTINGS));
         CAutoValue<std::string> box = am.WaitForMessageBox();
         EXPECT_TRUE(box) << box.error;
         EXPECT_TRUE(am.AnswerMessageBox(IDOK));
@@ -53,10 +54,10 @@ protected:
     }
     // The page is shown and usable again: no box is left over it.
     void ExpectPageUsable(CAutomation& am) {
-        EXPECT_TRUE(am.WaitForDialog(1034));
-        EXPECT_TRUE(am.ExpectChecked(1125, false));
-        EXPECT_TRUE(am.Click(1125));
-        EXPECT_TRUE(am.ExpectChecked(1125, true));
+        EXPECT_TRUE(am.WaitForDialog(IDD_CONFIG));
+        EXPECT_TRUE(am.ExpectChecked(IDC_SOUNDS_OFF, false));
+        EXPECT_TRUE(am.Click(IDC_SOUNDS_OFF));
+        EXPECT_TRUE(am.ExpectChecked(IDC_SOUNDS_OFF, true));
     }
 
     std::string m_log, m_noModules;
@@ -65,10 +66,10 @@ protected:
 TEST_F(SoundsTest, TheAppletRunsTheSoundSettingsAndThePageShowsNothing) {
     RunDialog([&](CAutomation& am) {
         ShowPage(am, kSounds);
-        EXPECT_TRUE(am.Click(1073));
+        EXPECT_TRUE(am.Click(IDC_SOUNDS_SETTINGS));
         EXPECT_TRUE(am.WaitUntil([&] { return Log() == "sound\nend\n"; }, "program ran"));
         CAutoValue<int> shown = am.GetDialogID();
-        EXPECT_EQ(shown.value, 1034) << "a box is open over the dialog";
+        EXPECT_EQ(shown.value, IDD_CONFIG) << "a box is open over the dialog";
         ExpectPageUsable(am);
         EXPECT_TRUE(am.Click(IDCANCEL));
     });
@@ -80,7 +81,7 @@ TEST_F(SoundsTest, WithoutTheModuleTheMessageNamesTheMissingModule) {
         ShowPage(am, kSounds);
         const std::string text = PressAndReadMessage(am);
         OnUiThread(am, [&] {
-            EXPECT_NE(text.find(AfxLoadStringOrEmpty(21001)), std::string::npos) << text;
+            EXPECT_NE(text.find(AfxLoadStringOrEmpty(IDS_ERR_SOUNDS)), std::string::npos) << text;
         });
         EXPECT_NE(text.find("126"), std::string::npos) << text;
         ExpectPageUsable(am);
@@ -157,7 +158,7 @@ TEST_F(SoundsProtocolTest, TheLastAppletIsOpenedWithTheDataValueItReported) {
         std::remove(m_cplLog.c_str());
         RunDialog([&](CAutomation& am) {
             ShowPage(am, kSounds);
-            EXPECT_TRUE(am.Click(1073));
+            EXPECT_TRUE(am.Click(IDC_SOUNDS_SETTINGS));
             EXPECT_TRUE(am.WaitUntil([&] { return CplLog().find("\n7 ") != std::string::npos; },
                                      "CPL_EXIT sent"));
             ExpectPageUsable(am);

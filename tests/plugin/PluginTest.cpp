@@ -4,6 +4,7 @@
 #include "InitShim.h"
 #include "ProductFolder.h"
 
+#include <cfgp/CfgResource.h>
 #include <framework/Automation.h>
 #include <framework/ModuleState.h>
 #include <kivCfgP.h>
@@ -180,7 +181,7 @@ TEST_F(PluginTest, OkSavesAndCancelDoesNot) {
     ASSERT_EQ(Plugin().init(), 0u);
     {
         CDriverHandle h = RunDriver([](CAutomation& am) {
-            ASSERT_TRUE(am.WaitForDialog(1034));
+            ASSERT_TRUE(am.WaitForDialog(IDD_CONFIG));
             EXPECT_TRUE(am.Click(IDCANCEL));
         });
         EXPECT_EQ(DoConfig(), CFP_E_CANCELLED);
@@ -189,7 +190,7 @@ TEST_F(PluginTest, OkSavesAndCancelDoesNot) {
     }
     {
         CDriverHandle h = RunDriver([](CAutomation& am) {
-            ASSERT_TRUE(am.WaitForDialog(1034));
+            ASSERT_TRUE(am.WaitForDialog(IDD_CONFIG));
             EXPECT_TRUE(am.Click(IDOK));
         });
         EXPECT_EQ(DoConfig(), 0u);

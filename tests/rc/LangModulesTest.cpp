@@ -3,6 +3,9 @@
 // translation has exactly the dialogs, controls and strings of English.
 #include <rc/RcParser.h>
 
+#include <cfgp/CfgResource.h>
+#include <ui/Confirm.h>
+#include <ui/UiResource.h>
 #include <win32/ResourceModule.h>
 #include <win32/WinStyles.h>
 
@@ -24,8 +27,7 @@ std::string ScriptPath(int lang) {
 }
 
 res::ModuleData Compile(int lang) {
-    // The include folders the build gives cfgp-rc (lang/CMakeLists.txt).
-    rc::CRcParser parser({std::string(CFGP_SOURCE_DIR) + "/platform/task/include"});
+    rc::CRcParser parser;
     res::ModuleData m;
     EXPECT_TRUE(parser.ParseFile(ScriptPath(lang), m)) << parser.Error().Text();
     for (const rc::Diagnostic& w : parser.Warnings())
@@ -77,66 +79,76 @@ const DWORD kTreeStyles =
 
 const SControl kControls[] = {
     // Configuration dialog
-    {1034, 1023, "SysTreeView32", 0, 0, kTreeStyles, 0},
-    {1034, 1126, "Static", SS_TYPEMASK, SS_LEFT, SS_CENTERIMAGE, 0},
-    {1034, 1027, "Static", SS_TYPEMASK, SS_ETCHEDFRAME, 0, 0},
-    {1034, 1160, "Static", SS_TYPEMASK, SS_ETCHEDHORZ, 0, 0},
-    {1034, 1, "Button", BS_TYPEMASK, BS_DEFPUSHBUTTON, WS_TABSTOP, 0},
-    {1034, 2, "Button", BS_TYPEMASK, BS_PUSHBUTTON, WS_TABSTOP, 0},
-    {1034, 1026, "Button", BS_TYPEMASK, BS_PUSHBUTTON, WS_TABSTOP, 0},
+    {IDD_CONFIG, IDC_CONFIG_TREE, "SysTreeView32", 0, 0, kTreeStyles, 0},
+    {IDD_CONFIG, IDC_CONFIG_CAPTION, "Static", SS_TYPEMASK, SS_LEFT, SS_CENTERIMAGE, 0},
+    {IDD_CONFIG, IDC_CONFIG_PLACEHOLDER, "Static", SS_TYPEMASK, SS_ETCHEDFRAME, 0, 0},
+    {IDD_CONFIG, IDC_CONFIG_LINE, "Static", SS_TYPEMASK, SS_ETCHEDHORZ, 0, 0},
+    {IDD_CONFIG, 1 /* OK */, "Button", BS_TYPEMASK, BS_DEFPUSHBUTTON, WS_TABSTOP, 0},
+    {IDD_CONFIG, 2 /* Cancel */, "Button", BS_TYPEMASK, BS_PUSHBUTTON, WS_TABSTOP, 0},
+    {IDD_CONFIG, IDC_CONFIG_HELP, "Button", BS_TYPEMASK, BS_PUSHBUTTON, WS_TABSTOP, 0},
     // General
-    CHECK_BOX(1071, 1043),
-    CHECK_BOX(1071, 1046),
-    CHECK_BOX(1071, 1047),
-    CHECK_BOX(1071, 1048),
-    CHECK_BOX(1071, 1049),
-    CHECK_BOX(1071, 1089),
-    CHECK_BOX(1071, 1090),
+    CHECK_BOX(IDD_PAGE_GENERAL, IDC_GENERAL_TESTMEMORY),
+    CHECK_BOX(IDD_PAGE_GENERAL, IDC_GENERAL_FLOPPIES),
+    CHECK_BOX(IDD_PAGE_GENERAL, IDC_GENERAL_CDROM),
+    CHECK_BOX(IDD_PAGE_GENERAL, IDC_GENERAL_REMOVABLES),
+    CHECK_BOX(IDD_PAGE_GENERAL, IDC_GENERAL_SKINS),
+    CHECK_BOX(IDD_PAGE_GENERAL, IDC_GENERAL_INFECTIONEXIT),
+    CHECK_BOX(IDD_PAGE_GENERAL, IDC_GENERAL_SHOWRESULTS),
     // Simple skin
-    CHECK_BOX(243, 1043),
+    CHECK_BOX(IDD_PAGE_SIMPLESKIN, IDC_SIMPLESKIN_LAYERED),
     // Confirmations
-    {1073, 1076, "SysListView32", LVS_TYPEMASK, LVS_REPORT, kListStyles, 0},
-    {1073, 1075, "SysListView32", LVS_TYPEMASK, LVS_REPORT, kListStyles, 0},
+    {IDD_PAGE_CONFIRM, IDC_CONFIRM_LIST1, "SysListView32", LVS_TYPEMASK, LVS_REPORT, kListStyles,
+     0},
+    {IDD_PAGE_CONFIRM, IDC_CONFIRM_LIST2, "SysListView32", LVS_TYPEMASK, LVS_REPORT, kListStyles,
+     0},
     // Sounds
-    CHECK_BOX(1072, 1125),
-    {1072, 1073, "Button", BS_TYPEMASK, BS_PUSHBUTTON, WS_TABSTOP, 0},
+    CHECK_BOX(IDD_PAGE_SOUNDS, IDC_SOUNDS_OFF),
+    {IDD_PAGE_SOUNDS, IDC_SOUNDS_SETTINGS, "Button", BS_TYPEMASK, BS_PUSHBUTTON, WS_TABSTOP, 0},
     // Enhanced interface: the edit takes any text, the page converts it.
-    CHECK_BOX(381, 1045),
-    CHECK_BOX(381, 1044),
-    CHECK_BOX(381, 1043),
-    EDIT(381, 1171, WS_TABSTOP, ES_NUMBER),
+    CHECK_BOX(IDD_PAGE_ENHANCED, IDC_ENHANCED_SCROLL),
+    CHECK_BOX(IDD_PAGE_ENHANCED, IDC_ENHANCED_SPECIALTASKS),
+    CHECK_BOX(IDD_PAGE_ENHANCED, IDC_ENHANCED_AUTODELETE),
+    EDIT(IDD_PAGE_ENHANCED, IDC_ENHANCED_AUTODELETEDAYS, WS_TABSTOP, ES_NUMBER),
     // Connection
-    CHECK_BOX(12534, 1043),
-    CHECK_BOX(12534, 1044),
+    CHECK_BOX(IDD_PAGE_CONNECTION, IDC_CONNECTION_RAS),
+    CHECK_BOX(IDD_PAGE_CONNECTION, IDC_CONNECTION_ALWAYS),
     // Logging
-    {336, 1214, "msctls_trackbar32", TBS_VERT, TBS_HORZ, TBS_AUTOTICKS | WS_TABSTOP, TBS_TOP},
-    // Chest: 1043 is hidden by the page.
-    EDIT(12533, 1169, WS_TABSTOP, ES_NUMBER),
-    {12533, 1043, "Static", 0, 0, 0, 0},
+    {IDD_PAGE_LOGGING, IDC_LOGGING_LEVEL, "msctls_trackbar32", TBS_VERT, TBS_HORZ,
+     TBS_AUTOTICKS | WS_TABSTOP, TBS_TOP},
+    // Chest: IDC_CHEST_HIDDEN is hidden by the page.
+    EDIT(IDD_PAGE_CHEST, IDC_CHEST_SENDSIZE, WS_TABSTOP, ES_NUMBER),
+    {IDD_PAGE_CHEST, IDC_CHEST_HIDDEN, "Static", 0, 0, 0, 0},
     // SMTP server: the password is masked.
-    EDIT(12543, 1155, WS_TABSTOP, 0),
-    EDIT(12543, 1131, WS_TABSTOP, ES_NUMBER),
-    EDIT(12543, 1157, WS_TABSTOP, 0),
-    CHECK_BOX(12543, 1184),
-    EDIT(12543, 1049, WS_TABSTOP, ES_PASSWORD),
-    EDIT(12543, 1156, WS_TABSTOP | ES_PASSWORD, 0),
+    EDIT(IDD_PAGE_SMTP, IDC_SMTP_SERVER, WS_TABSTOP, 0),
+    EDIT(IDD_PAGE_SMTP, IDC_SMTP_PORT, WS_TABSTOP, ES_NUMBER),
+    EDIT(IDD_PAGE_SMTP, IDC_SMTP_FROM, WS_TABSTOP, 0),
+    CHECK_BOX(IDD_PAGE_SMTP, IDC_SMTP_LOGIN),
+    EDIT(IDD_PAGE_SMTP, IDC_SMTP_USERNAME, WS_TABSTOP, ES_PASSWORD),
+    EDIT(IDD_PAGE_SMTP, IDC_SMTP_PASSWORD, WS_TABSTOP | ES_PASSWORD, 0),
     // Proxy: two radio groups, each starting with WS_GROUP.
-    {256, 1128, "Button", BS_TYPEMASK, BS_AUTORADIOBUTTON, WS_GROUP, 0},
-    {256, 1129, "Button", BS_TYPEMASK, BS_AUTORADIOBUTTON, 0, WS_GROUP},
-    {256, 1132, "Button", BS_TYPEMASK, BS_AUTORADIOBUTTON, WS_GROUP, 0},
-    {256, 1133, "Button", BS_TYPEMASK, BS_AUTORADIOBUTTON, 0, WS_GROUP},
-    EDIT(256, 1130, WS_TABSTOP, 0),
-    EDIT(256, 1131, WS_TABSTOP, ES_NUMBER),
+    {IDD_PAGE_PROXY, IDC_PROXY_AUTO, "Button", BS_TYPEMASK, BS_AUTORADIOBUTTON, WS_GROUP, 0},
+    {IDD_PAGE_PROXY, IDC_PROXY_MANUAL, "Button", BS_TYPEMASK, BS_AUTORADIOBUTTON, 0, WS_GROUP},
+    {IDD_PAGE_PROXY, IDC_PROXY_HTTP, "Button", BS_TYPEMASK, BS_AUTORADIOBUTTON, WS_GROUP, 0},
+    {IDD_PAGE_PROXY, IDC_PROXY_SOCKS4, "Button", BS_TYPEMASK, BS_AUTORADIOBUTTON, 0, WS_GROUP},
+    EDIT(IDD_PAGE_PROXY, IDC_PROXY_ADDRESS, WS_TABSTOP, 0),
+    EDIT(IDD_PAGE_PROXY, IDC_PROXY_PORT, WS_TABSTOP, ES_NUMBER),
 };
 
 #undef CHECK_BOX
 #undef EDIT
 
-const int kPages[] = {1071, 243, 1073, 1072, 381, 12534, 336, 12533, 12543, 256};
+const int kPages[] = {IDD_PAGE_GENERAL,  IDD_PAGE_SIMPLESKIN, IDD_PAGE_CONFIRM, IDD_PAGE_SOUNDS,
+                      IDD_PAGE_ENHANCED, IDD_PAGE_CONNECTION, IDD_PAGE_LOGGING, IDD_PAGE_CHEST,
+                      IDD_PAGE_SMTP,     IDD_PAGE_PROXY};
 
-const UINT kStrings[] = {48,    49,    74,    1057,  3012,  16000, 16001, 16002, 16003,
-                         16005, 16006, 16007, 16009, 16010, 16011, 16012, 16013, 16014,
-                         20300, 21001, 30000, 30001, 30002, 30003, 30004, 30005};
+const UINT kStrings[] = {
+    IDS_HELP_INSTALLED, IDS_HELP_NONE,     IDS_LANGUAGE_NAME, IDS_CONFIRM_COLUMN,
+    IDS_PAGE_REPORT,    IDS_PAGE_GENERAL,  IDS_PAGE_LANGUAGE, IDS_PAGE_CONFIRM,
+    IDS_PAGE_SOUNDS,    IDS_PAGE_EXCLUDE,  IDS_PAGE_UPDATE,   IDS_PAGE_SIMPLESKIN,
+    IDS_PAGE_LOGGING,   IDS_PAGE_NETALERT, IDS_PAGE_CHEST,    IDS_PAGE_CONNECTION,
+    IDS_PAGE_SMTP,      IDS_PAGE_ENHANCED, IDS_CONFIG_TITLE,  IDS_ERR_SOUNDS,
+    IDS_UI_ERROR,       IDS_UI_MESSAGE,    IDS_UI_ERRORCODE,  IDS_UI_HELP,
+    IDS_UI_NOTOPIC,     IDS_UI_CLOSE};
 
 class LangModules : public ::testing::TestWithParam<int> {};
 
@@ -169,15 +181,15 @@ TEST_P(LangModules, TemplatesHoldTheControlsThePagesAddress) {
 
 TEST_P(LangModules, ConfigurationDialogLayout) {
     res::ModuleData m = Compile(GetParam());
-    const res::DialogTemplate* d = FindDialog(m, 1034);
+    const res::DialogTemplate* d = FindDialog(m, IDD_CONFIG);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->style & (WS_THICKFRAME | WS_CAPTION | WS_SYSMENU),
               WS_THICKFRAME | WS_CAPTION | WS_SYSMENU);
     EXPECT_TRUE((d->style & DS_MODALFRAME) || (d->exStyle & WS_EX_DLGMODALFRAME));
-    const auto* tree = FindItem(*d, 1023);
-    const auto* caption = FindItem(*d, 1126);
-    const auto* frame = FindItem(*d, 1027);
-    const auto* line = FindItem(*d, 1160);
+    const auto* tree = FindItem(*d, IDC_CONFIG_TREE);
+    const auto* caption = FindItem(*d, IDC_CONFIG_CAPTION);
+    const auto* frame = FindItem(*d, IDC_CONFIG_PLACEHOLDER);
+    const auto* line = FindItem(*d, IDC_CONFIG_LINE);
     ASSERT_TRUE(tree && caption && frame && line);
     // The tree is on the left, the caption to its right at the top.
     EXPECT_LE(tree->x + tree->cx, caption->x);
@@ -191,7 +203,7 @@ TEST_P(LangModules, ConfigurationDialogLayout) {
     EXPECT_GT(line->y, tree->y + tree->cy);
     EXPECT_GE(line->cx, d->cx - 2 * line->x);
     int right = 0;
-    for (int id : {1, 2, 1026}) {
+    for (int id : {1, 2, IDC_CONFIG_HELP}) { // OK, Cancel, Help
         const auto* b = FindItem(*d, id);
         ASSERT_NE(b, nullptr);
         EXPECT_GT(b->y, line->y);
@@ -249,14 +261,14 @@ TEST_P(LangModules, StringsAndIconArePresent) {
     std::map<UINT, std::string> strings = Strings(m);
     for (UINT id : kStrings)
         EXPECT_FALSE(strings[id].empty()) << "string " << id;
-    for (UINT id = 17000; id <= 17018; ++id)
+    for (UINT id = IDS_UI_CONFIRM_FIRST; id < IDS_UI_CONFIRM_FIRST + UI_CONFIRM_COUNT; ++id)
         EXPECT_FALSE(strings[id].empty()) << "string " << id;
     const char* names[] = {"English", "Deutsch", "Français"};
     int index = GetParam() == 1033 ? 0 : GetParam() == 1031 ? 1 : 2;
-    EXPECT_EQ(strings[74], names[index]);
+    EXPECT_EQ(strings[IDS_LANGUAGE_NAME], names[index]);
 
     ASSERT_EQ(m.icons.size(), 1u);
-    EXPECT_EQ(m.icons[0].id, 101);
+    EXPECT_EQ(m.icons[0].id, IDI_APP);
     const std::vector<BYTE>& png = m.icons[0].png;
     ASSERT_GE(png.size(), 24u);
     auto be32 = [&](std::size_t at) {
@@ -268,10 +280,13 @@ TEST_P(LangModules, StringsAndIconArePresent) {
     EXPECT_EQ(be32(20), 32u);
 }
 
-// The module the build put into the demo folder is what the script says.
+// The module the build put into the demo folder, installed or as a package
+// of the setup interface, is what the script says.
 TEST_P(LangModules, BuiltModuleMatchesTheScript) {
-    std::string path =
-        std::string(CFGP_DEMO_DIR) + "/Lang/" + std::to_string(GetParam()) + "/Lang.dll";
+    const std::string id = std::to_string(GetParam());
+    std::string path = std::string(CFGP_DEMO_DIR) + "/Lang/" + id + "/Lang.dll";
+    if (!std::ifstream(path))
+        path = std::string(CFGP_DEMO_DIR) + "/Setup/Packages/" + id + "/Lang.dll";
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path;
     std::stringstream s;
@@ -355,14 +370,14 @@ TEST(LangTranslations, EnglishConfirmationLabels) {
         "Ask before turning the resident protection off",
         "Ask before discarding unsaved scan settings",
     };
-    for (UINT i = 0; i < 19; ++i)
-        EXPECT_EQ(s[17000 + i], labels[i]);
-    EXPECT_EQ(s[1057], "Confirmation");
-    EXPECT_EQ(s[21001], "The sound settings could not be opened.");
-    EXPECT_EQ(s[30000], "Error");
-    EXPECT_EQ(s[30002], "Error code %1: %2");
-    EXPECT_EQ(s[30004], "The help topic %1 is not available.");
-    EXPECT_EQ(s[30005], "Close");
+    for (UINT i = 0; i < UI_CONFIRM_COUNT; ++i)
+        EXPECT_EQ(s[IDS_UI_CONFIRM_FIRST + i], labels[i]);
+    EXPECT_EQ(s[IDS_CONFIRM_COLUMN], "Confirmation");
+    EXPECT_EQ(s[IDS_ERR_SOUNDS], "The sound settings could not be opened.");
+    EXPECT_EQ(s[IDS_UI_ERROR], "Error");
+    EXPECT_EQ(s[IDS_UI_ERRORCODE], "Error code %1: %2");
+    EXPECT_EQ(s[IDS_UI_NOTOPIC], "The help topic %1 is not available.");
+    EXPECT_EQ(s[IDS_UI_CLOSE], "Close");
 }
 
 } // namespace

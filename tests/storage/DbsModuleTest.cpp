@@ -363,7 +363,8 @@ TEST_F(DbsModule, ModuleExportsTheStorageProceduresAndNothingElse) {
     }
     const std::set<std::string> expected{
         "dbsGetStorage",         "dbsObjectByName",   "dbsGetObjectPropertyA",   "dbsCreateObject",
-        "dbsSetObjectPropertyA", "dbsReleaseStorage", "dbsEnumObjectProperties", "dbsDeleteObject"};
+        "dbsSetObjectPropertyA", "dbsReleaseStorage", "dbsEnumObjectProperties", "dbsDeleteObject",
+        "dbsBeginTransaction",   "dbsEndTransaction"};
     EXPECT_EQ(functions, expected);
 }
 } // namespace

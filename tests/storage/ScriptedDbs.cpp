@@ -62,7 +62,7 @@ SCRIPTED_EXPORT void scriptedDbsControl(const char* command, const char* name, c
 }
 
 // One line per call: "get NAME", "set NAME=TEXT", "storage", "find", "create",
-// "release".
+// "release", "begin", "end 1|0".
 SCRIPTED_EXPORT const char* scriptedDbsLog() {
     return Script().log.c_str();
 }
@@ -144,5 +144,17 @@ SCRIPTED_EXPORT DWORD dbsSetObjectPropertyA(HANDLE storage, HANDLE object, LPCST
 
 SCRIPTED_EXPORT DWORD dbsReleaseStorage(HANDLE storage) {
     Script().log += "release\n";
+    return storage == kStorage ? 0 : ERROR_INVALID_HANDLE;
+}
+
+// Transactions are logged as "begin" and "end 1" (commit) or "end 0"; writes
+// inside are applied at once, as the calls' order is what the tests look at.
+SCRIPTED_EXPORT DWORD dbsBeginTransaction(HANDLE storage) {
+    Script().log += "begin\n";
+    return storage == kStorage ? 0 : ERROR_INVALID_HANDLE;
+}
+
+SCRIPTED_EXPORT DWORD dbsEndTransaction(HANDLE storage, BOOL commit) {
+    Script().log += std::string("end ") + (commit ? "1" : "0") + "\n";
     return storage == kStorage ? 0 : ERROR_INVALID_HANDLE;
 }

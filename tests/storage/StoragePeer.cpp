@@ -5,11 +5,16 @@
 //   save ROUNDS SET LOCKED   saves the report settings SET ("a" or "b") ROUNDS
 //                            times through CCfgData, under the access lock
 //                            when LOCKED is 1; exits 0 only when every round
-//                            succeeded.
+//                            succeeded;
+//   transactions KEYS        rewrites KEYS properties of the report object
+//                            with the round number, one transaction a round,
+//                            until it is killed; prints "running" after the
+//                            first round.
 #include "CfgData.h"
 #include "ReportSets.h"
 
 #include <base/kivBase.h>
+#include <storage/kivDbs.h>
 
 #include <sqlite3.h>
 
@@ -77,7 +82,42 @@ int Save(int rounds, const SReportSet& set, bool locked) {
 }
 } // namespace
 
+int Transactions(int keys) {
+    if (basInitLibrary(1) != 0) {
+        return 2;
+    }
+    HMODULE hModule = basLoadStorage();
+    auto proc = [&](const char* name) { return basGetProcAddress(hModule, name); };
+    const auto pfnGetStorage = reinterpret_cast<PFN_DBS_GET_STORAGE>(proc("_dbsGetStorage@4"));
+    const auto pfnCreate = reinterpret_cast<PFN_DBS_CREATE_OBJECT>(proc("_dbsCreateObject@24"));
+    const auto pfnSet =
+        reinterpret_cast<PFN_DBS_SET_OBJECT_PROPERTY>(proc("_dbsSetObjectPropertyA@16"));
+    const auto pfnBegin =
+        reinterpret_cast<PFN_DBS_BEGIN_TRANSACTION>(proc("_dbsBeginTransaction@4"));
+    const auto pfnEnd = reinterpret_cast<PFN_DBS_END_TRANSACTION>(proc("_dbsEndTransaction@8"));
+    HANDLE hStorage = pfnGetStorage != nullptr ? pfnGetStorage(2) : nullptr;
+    HANDLE hObject = nullptr;
+    if (hStorage == nullptr || pfnSet == nullptr || pfnBegin == nullptr || pfnEnd == nullptr ||
+        pfnCreate(hStorage, &hObject, 1, "*Simple", "", 0) != 0) {
+        return 3;
+    }
+    for (unsigned round = 1;; ++round) {
+        const std::string text = std::to_string(round);
+        pfnBegin(hStorage);
+        for (int i = 0; i < keys; ++i) {
+            pfnSet(hStorage, hObject, ("P" + std::to_string(i)).c_str(), text.c_str());
+        }
+        pfnEnd(hStorage, TRUE);
+        if (round == 1) {
+            std::cout << "running" << std::endl;
+        }
+    }
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "transactions") == 0) {
+        return Transactions(std::atoi(argv[2]));
+    }
     if (argc == 3 && std::strcmp(argv[1], "hold") == 0) {
         return Hold(argv[2]);
     }
@@ -87,6 +127,6 @@ int main(int argc, char** argv) {
             return Save(std::atoi(argv[2]), *pSet, std::strcmp(argv[4], "1") == 0);
         }
     }
-    std::cerr << "usage: cfgp_storage_peer hold DBFILE | save ROUNDS a|b 0|1\n";
+    std::cerr << "usage: cfgp_storage_peer hold DBFILE | save ROUNDS a|b 0|1 | transactions KEYS\n";
     return 2;
 }

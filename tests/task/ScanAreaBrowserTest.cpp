@@ -7,7 +7,7 @@
 #include <framework/Automation.h>
 #include <framework/ModuleState.h>
 #include <framework/TreeCtrl.h>
-#include <task/TaskResources.h>
+#include <task/TaskResource.h>
 #include <task/kivTask.h>
 #include <ui/kivUInt.h>
 #include <win32/FileInfo.h>
@@ -274,6 +274,8 @@ TEST_F(ScanAreaBrowser, AFolderOfThousandsFillsWholeAndInOrder) {
             std::ofstream(big + "/" + *it) << "";
     }
     CBrowsed b = Browse([&expected](CAutomation& a) {
+        // The home folder is read on its own thread when the dialog opens.
+        CHECK_STEP(a.WaitForTreeItem(kTree, kHome + "/big"));
         CHECK_STEP(a.ExpandTreeItem(kTree, kHome + "/big"));
         CHECK_STEP(a.WaitForTreeItem(kTree, kHome + "/big/f4999"));
         EXPECT_EQ(ChildrenOf(a, kHome + "/big"), expected); // no "Reading" note left

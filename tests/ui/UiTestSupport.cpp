@@ -5,6 +5,7 @@
 
 #include <base/kivBase.h>
 #include <ui/HelpWindow.h>
+#include <ui/UiResource.h>
 #include <ui/kivUInt.h>
 #include <win32/WinStyles.h>
 
@@ -65,14 +66,14 @@ void CUiProduct::WriteProfile(const std::string& text) const {
 res::ModuleData CUiProduct::TestModule(int nLanguage) {
     res::ModuleData data;
     data.strings = {
-        {30000, "Error"},
-        {30001, "Message"},
-        {30002, "Error code %1: %2"},
-        {30003, "Help"},
-        {30004, "The help topic %1 is not available."},
-        {30005, "Close"},
-        {30006, "The help file %1 cannot be read."},
-        {30007, "Error code %1"},
+        {IDS_UI_ERROR, "Error"},
+        {IDS_UI_MESSAGE, "Message"},
+        {IDS_UI_ERRORCODE, "Error code %1: %2"},
+        {IDS_UI_HELP, "Help"},
+        {IDS_UI_NOTOPIC, "The help topic %1 is not available."},
+        {IDS_UI_CLOSE, "Close"},
+        {IDS_UI_NOHELPFILE, "The help file %1 cannot be read."},
+        {IDS_UI_ERRORCODEONLY, "Error code %1"},
         {30099, "lang " + std::to_string(nLanguage)},
         {kIdsTestError, "The sounds cannot be played."},
     };

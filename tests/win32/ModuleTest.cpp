@@ -29,6 +29,11 @@ TEST_F(Module, NamesMapToFiles) {
         {dir + "\\Setup\\Exact.dll", dir + "/Setup/Exact.dll"}, // the file as given comes first
         {dir + "\\Help\\Help.chm", dir + "/Help/Help.chm"},
         {dir + "\\Setup\\missing.dll", ""},
+        // Names of the target system ignore letter case, in the file name.
+        {dir + "\\Setup\\SetIFace.dll", dir + "/Setup/libsetiface.so"},
+        {dir + "\\setup\\setiface.dll", ""},
+        {dir + "\\Help\\HELP.CHM", dir + "/Help/Help.chm"},
+        {dir + "/Setup/exact.dll", dir + "/Setup/Exact.dll"},
         {dir + "\\Setup\\libsetiface.so", dir + "/Setup/libsetiface.so"},
         {"mmsys.cpl", m_base + "/sys2/libmmsys.so"},
         {"other.dll", m_base + "/sys1/libother.so"}, // the first folder wins

@@ -2,6 +2,7 @@
 #include "HolderProcess.h"
 #include "Win32Fixture.h"
 
+#include <win32/NamedObjectFolder.h>
 #include <win32/Sync.h>
 
 #include <cstdlib>
@@ -10,6 +11,30 @@
 #include <unistd.h>
 
 namespace {
+// Sets HOME for one test and gives the old value back.
+class CHomeGuard {
+public:
+    explicit CHomeGuard(const std::string& home) {
+        const char* old = std::getenv("HOME");
+        m_had = old != nullptr;
+        m_old = m_had ? old : "";
+        setenv("HOME", home.c_str(), 1);
+    }
+    ~CHomeGuard() {
+        if (m_had) {
+            setenv("HOME", m_old.c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+    }
+    CHomeGuard(const CHomeGuard&) = delete;
+    CHomeGuard& operator=(const CHomeGuard&) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -74,21 +99,31 @@ TEST_F(RuntimeFolder, RefusesAFolderOfAnotherUser) {
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 
     unsetenv("XDG_RUNTIME_DIR");
-    const std::string tmp = MakeFolder("tmp", 01777);
-    setenv("TMPDIR", tmp.c_str(), 1);
-    const std::string fallback = tmp + "/win32-0";
+    const std::string home = MakeFolder("userhome");
+    const std::string fallback = home + "/.cache/win32-0";
+    ASSERT_EQ(mkdir((home + "/.cache").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(fallback.c_str(), 0700), 0);
     ASSERT_EQ(chown(fallback.c_str(), 12345, 12345), 0);
+    CHomeGuard guard(home);
     EXPECT_EQ(CreateSemaphoreA(nullptr, 1, 1, "x"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-    unsetenv("TMPDIR");
+    // What is wrong can be told to the user.
+    std::string located;
+    std::string problem;
+    EXPECT_EQ(Win32CheckNamedObjectFolder(located, problem), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(located, fallback);
+    EXPECT_EQ(problem, "belongs to user 12345, not to this user (0)");
 }
 
-TEST_F(RuntimeFolder, FallbackFolderIsMadePrivate) {
+// Without XDG_RUNTIME_DIR the folder is made under the user's home, where no
+// other user can make it first; a shared temporary folder plays no part.
+TEST_F(RuntimeFolder, FallbackFolderIsMadePrivateUnderTheHome) {
     unsetenv("XDG_RUNTIME_DIR");
+    const std::string home = MakeFolder("userhome");
+    CHomeGuard guard(home);
     const std::string tmp = MakeFolder("tmp", 01777);
     setenv("TMPDIR", tmp.c_str(), 1);
-    const std::string fallback = tmp + "/win32-" + std::to_string(geteuid());
+    const std::string fallback = home + "/.cache/win32-" + std::to_string(geteuid());
 
     HANDLE sem = CreateSemaphoreA(nullptr, 1, 1, "fallback");
     ASSERT_NE(sem, nullptr);
@@ -97,6 +132,11 @@ TEST_F(RuntimeFolder, FallbackFolderIsMadePrivate) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(FilesIn(fallback).size(), 1u);
+    EXPECT_TRUE(FilesIn(tmp).empty());
+    std::string folder;
+    std::string problem;
+    EXPECT_EQ(Win32CheckNamedObjectFolder(folder, problem), ERROR_SUCCESS);
+    EXPECT_EQ(folder, fallback);
     {
         CHolderProcess other("open-semaphore", "fallback");
         EXPECT_EQ(other.Greeting(), "opened") << "the other process finds the same folder";
@@ -104,16 +144,20 @@ TEST_F(RuntimeFolder, FallbackFolderIsMadePrivate) {
     CloseHandle(sem);
 
     // A fallback folder that lets others in, or a link planted in its place,
-    // is not used.
+    // is not used, and the check says why.
     chmod(fallback.c_str(), 0777);
     EXPECT_EQ(CreateSemaphoreA(nullptr, 1, 1, "fallback"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Win32CheckNamedObjectFolder(folder, problem), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(problem, "has mode 0777: other users may enter it (it must be 0700)");
     std::filesystem::remove_all(fallback);
     const std::string elsewhere = MakeFolder("elsewhere");
     ASSERT_EQ(symlink(elsewhere.c_str(), fallback.c_str()), 0);
     EXPECT_EQ(CreateSemaphoreA(nullptr, 1, 1, "fallback"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     EXPECT_TRUE(FilesIn(elsewhere).empty());
+    EXPECT_EQ(Win32CheckNamedObjectFolder(folder, problem), ERROR_ACCESS_DENIED);
+    EXPECT_NE(problem.find("symbolic link"), std::string::npos) << problem;
     unsetenv("TMPDIR");
 }
 

@@ -2,6 +2,8 @@
 
 #include "RcError.h"
 
+#include <win32/MbcsText.h>
+
 #include <cstdio>
 
 namespace rc {
@@ -31,44 +33,6 @@ constexpr std::int64_t kMaxNumber = 0xFFFFFFFFll;
 constexpr std::size_t kMaxStringLength = 65535;
 
 } // namespace
-
-bool IsValidUtf8(const std::string& text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t n = text.size();
-    for (std::size_t i = 0; i < n;) {
-        unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        std::uint32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i < len)
-            return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = cp << 6 | (s[i + k] & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
-}
 
 CRcLexer::CRcLexer(const std::string& text, int fileIndex, std::string fileName, int firstLine)
     : m_text(text), m_file(fileIndex), m_fileName(std::move(fileName)), m_line(firstLine),
@@ -273,7 +237,7 @@ Token CRcLexer::ReadString() {
     }
     t.raw = m_text.substr(rawStart, m_pos - rawStart);
     ++m_pos; // closing quote
-    if (!IsValidUtf8(cooked))
+    if (!mbcs::IsValid(cooked))
         Fail("string is not valid UTF-8", t.line);
     t.text = std::move(cooked);
     return t;

@@ -43,7 +43,4 @@ private:
     std::vector<Diagnostic>* m_warnings = nullptr;
 };
 
-// True when text is well-formed UTF-8 (no overlong forms, no surrogates).
-bool IsValidUtf8(const std::string& text);
-
 } // namespace rc

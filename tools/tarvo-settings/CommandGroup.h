@@ -3,6 +3,7 @@
 
 #include <win32/WinTypes.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,3 +27,6 @@ int Failure(const std::string& what, DWORD code);
 int Absent(const std::string& what);
 // Checks that the program folder exists; kExitOk or the failure.
 int NeedProgramFolder();
+// Lists the sections, keys, per-user values and report properties the
+// product knows, with their meaning (KeyList.cpp).
+void PrintKnownKeys(FILE* to);

@@ -3,6 +3,7 @@
 // library loads, exactly as the plug-in reaches it.
 #include "CommandGroup.h"
 
+#include <ReportObject.h>
 #include <base/kivBase.h>
 #include <storage/kivDbs.h>
 #include <win32/WinError.h>
@@ -12,10 +13,6 @@
 #include <utility>
 
 namespace {
-constexpr DWORD kReportStorage = 2;
-constexpr DWORD kReportObjectType = 1;
-constexpr const char* kReportObjectName = "*Simple";
-
 using SProperties = std::vector<std::pair<std::string, std::string>>;
 
 BOOL CollectProperty(LPCSTR name, LPCSTR value, LPVOID context) {
@@ -59,19 +56,23 @@ public:
             return Failure("the storage library in " + folder + " lacks " + m_missing,
                            ERROR_PROC_NOT_FOUND);
         }
-        m_hStorage = m_pfnGetStorage(kReportStorage);
+        m_hStorage = m_pfnGetStorage(CFP_REPORT_STORAGE);
         if (m_hStorage == nullptr) {
-            return Failure("cannot open storage 2 in " + folder, GetLastError());
+            return Failure("cannot open storage " + std::to_string(CFP_REPORT_STORAGE) + " in " +
+                               folder,
+                           GetLastError());
         }
         return kExitOk;
     }
 
     // 0, ERROR_NO_MORE_ITEMS when the object does not exist, or the failure.
     DWORD FindObject(HANDLE& object) const {
-        return m_pfnObjectByName(m_hStorage, &object, kReportObjectName, kReportObjectType);
+        return m_pfnObjectByName(m_hStorage, &object, CFP_REPORT_OBJECT_NAME,
+                                 CFP_REPORT_OBJECT_TYPE);
     }
     DWORD CreateObject(HANDLE& object) const {
-        return m_pfnCreate(m_hStorage, &object, kReportObjectType, kReportObjectName, "", 0);
+        return m_pfnCreate(m_hStorage, &object, CFP_REPORT_OBJECT_TYPE, CFP_REPORT_OBJECT_NAME, "",
+                           0);
     }
     DWORD Set(HANDLE object, const std::string& name, const std::string& text) const {
         return m_pfnSet(m_hStorage, object, name.c_str(), text.c_str());
@@ -103,7 +104,7 @@ private:
     decltype(&dbsDeleteObject) m_pfnDelete = nullptr;
 };
 
-const std::string kObjectText = std::string("report object ") + kReportObjectName;
+const std::string kObjectText = std::string("report object ") + CFP_REPORT_OBJECT_NAME;
 
 // The object, or the exit status when it is absent or cannot be looked up.
 int NeedObject(const CReportStorage& storage, HANDLE& object) {
@@ -133,6 +134,9 @@ int RunReportGroup(const std::vector<std::string>& args) {
     if (!known) {
         return UsageError(command.empty() ? "report needs a command"
                                           : "bad use of report " + command);
+    }
+    if (command != "list" && command != "delete-object" && args[1].empty()) {
+        return UsageError("a property needs a name");
     }
     if (const int status = NeedProgramFolder()) {
         return status;

@@ -51,6 +51,10 @@ std::optional<std::vector<BYTE>> ParseHex(const std::string& text) {
 std::string Format(const SUserValue& v) {
     if (v.type == EUserValueType::Dword)
         return std::to_string(v.dword);
+    // Reads take such a value as not set; the listing says so rather than
+    // hide it.
+    if (v.type == EUserValueType::Invalid)
+        return "(bad format: " + v.text + ")";
     std::string hex;
     char pair[3];
     for (BYTE b : v.binary) {

@@ -65,14 +65,18 @@ int main(int argc, char** argv) {
     while (i < args.size() && args[i].starts_with("-")) {
         if (args[i] == "--help" || args[i] == "-h") {
             PrintUsage(stdout);
+            PrintKnownKeys(stdout);
             return kExitOk;
         }
-        if (args[i] == "--home" && i + 1 < args.size()) {
-            setenv("TARVO_HOME", args[i + 1].c_str(), 1);
-            i += 2;
-        } else if (args[i].starts_with("--home=")) {
-            setenv("TARVO_HOME", args[i].c_str() + 7, 1);
-            i += 1;
+        if ((args[i] == "--home" && i + 1 < args.size()) || args[i].starts_with("--home=")) {
+            const bool joined = args[i] != "--home";
+            const std::string folder = joined ? args[i].substr(7) : args[i + 1];
+            // An empty TARVO_HOME means "unset", which would open the demo
+            // folder instead of the one asked for.
+            if (folder.empty())
+                return UsageError("--home needs a folder");
+            setenv("TARVO_HOME", folder.c_str(), 1);
+            i += joined ? 1 : 2;
         } else {
             return UsageError("unknown option " + args[i]);
         }

@@ -5,6 +5,7 @@
 
 #include <base/Stores.h>
 #include <base/kivBase.h>
+#include <win32/MbcsText.h>
 #include <win32/WinError.h>
 
 #include <cstring>
@@ -15,7 +16,7 @@ using namespace kivbase;
 namespace {
 
 CStoreFile& Profile() {
-    return CStoreFile::ForPath(ProfilePath());
+    return CStoreFile::ForPath(ProfilePath(), EStoreKind::Profile);
 }
 
 bool HasLineBreak(std::string_view text) {
@@ -33,19 +34,11 @@ bool IsWritableName(std::string_view name, bool section) {
            name.front() != '#';
 }
 
-// Copies text cut to capacity-1 bytes, never in the middle of a UTF-8
-// character, and terminates it. The length copied.
+// Copies text cut to capacity-1 bytes, never in the middle of a character,
+// and terminates it; the source may overlap the buffer (a default may be the
+// buffer itself). The length copied.
 DWORD CopyCut(std::string_view text, LPSTR buffer, DWORD capacity) {
-    size_t n = text.size();
-    if (n > capacity - 1) {
-        n = capacity - 1;
-        for (int back = 0;
-             back < 3 && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80; ++back)
-            --n;
-    }
-    std::memmove(buffer, text.data(), n); // the default may be the buffer itself
-    buffer[n] = '\0';
-    return static_cast<DWORD>(n);
+    return static_cast<DWORD>(mbcs::CopyCut(text, buffer, capacity));
 }
 
 // A list of names, each terminated, with one more terminator after the last;
@@ -86,10 +79,12 @@ extern "C" DWORD basGetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default
         } else if (!key) {
             length = CopyList(doc.KeyNames(section), buffer, capacity);
         } else {
-            const std::string* value = doc.Find(section, key);
-            length = CopyCut(value ? std::string_view(*value)
-                                   : std::string_view(defaultText ? defaultText : ""),
-                             buffer, capacity);
+            std::optional<std::string_view> value = doc.Find(section, key);
+            // A default comes back without trailing blanks, as the target
+            // system gives it.
+            length =
+                CopyCut(value ? *value : TrimTrailingProfileBlanks(defaultText ? defaultText : ""),
+                        buffer, capacity);
         }
     });
     return length;
@@ -100,27 +95,80 @@ extern "C" INT basGetProfileInt(LPCSTR section, LPCSTR key, INT defaultValue) {
         return defaultValue;
     INT result = defaultValue;
     Profile().Read([&](const CIniDocument& doc) {
-        if (const std::string* value = doc.Find(section, key))
+        if (std::optional<std::string_view> value = doc.Find(section, key))
             result = ParseProfileNumber(*value);
     });
     return result;
 }
 
-extern "C" DWORD basWriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text) {
+namespace {
+
+// The checks every profile write passes: 0 or ERROR_INVALID_PARAMETER.
+DWORD CheckWrite(LPCSTR section, LPCSTR key, LPCSTR text) {
     if (!section || !IsWritableName(section, true) || (key && !IsWritableName(key, false)))
         return ERROR_INVALID_PARAMETER;
     // A line break would start a line of its own choosing in the file.
     if (text && HasLineBreak(text))
         return ERROR_INVALID_PARAMETER;
-    return Profile().Update([&](CIniDocument& doc, bool& changed) -> DWORD {
-        if (!key)
-            changed = doc.DeleteSection(section);
-        else if (!text)
-            changed = doc.Delete(section, key);
+    return 0;
+}
+
+// One write as a change that owns its texts, so that a batch can keep it:
+// deletes the section without a key, the key without a text. With a
+// condition, only when the key's value is then the expected one (no expected
+// text: the key is absent).
+CStoreFile::FChange WriteChange(LPCSTR section, LPCSTR key, LPCSTR text, bool conditional,
+                                LPCSTR expected) {
+    std::string s = section;
+    std::optional<std::string> k = key ? std::optional<std::string>(key) : std::nullopt;
+    std::optional<std::string> t = text ? std::optional<std::string>(text) : std::nullopt;
+    std::optional<std::string> e = expected ? std::optional<std::string>(expected) : std::nullopt;
+    return [s, k, t, conditional, e](CIniDocument& doc, bool& changed) -> DWORD {
+        if (conditional && k) {
+            std::optional<std::string_view> now = doc.Find(s, *k);
+            if (now.has_value() != e.has_value() || (now && *now != *e))
+                return 0; // somebody else's value since: it stays
+        }
+        if (!k)
+            changed = doc.DeleteSection(s);
+        else if (!t)
+            changed = doc.Delete(s, *k);
         else
-            changed = doc.Set(section, key, text);
+            changed = doc.Set(s, *k, *t);
         return 0;
+    };
+}
+
+} // namespace
+
+extern "C" DWORD basWriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text) {
+    if (DWORD code = CheckWrite(section, key, text))
+        return code;
+    return Profile().Update(WriteChange(section, key, text, false, nullptr));
+}
+
+extern "C" DWORD basWriteProfileStringIfA(LPCSTR section, LPCSTR key, LPCSTR expected,
+                                          LPCSTR text) {
+    if (!key)
+        return ERROR_INVALID_PARAMETER;
+    if (DWORD code = CheckWrite(section, key, text))
+        return code;
+    return Profile().Update(WriteChange(section, key, text, true, expected));
+}
+
+extern "C" DWORD basGetStoredProfileStringA(LPCSTR section, LPCSTR key, LPSTR buffer,
+                                            DWORD capacity) {
+    if (!section || !key || !buffer || capacity == 0)
+        return ERROR_INVALID_PARAMETER;
+    bool found = false;
+    DWORD code = Profile().ReadStored([&](const CIniDocument& doc) {
+        std::optional<std::string_view> value = doc.Find(section, key);
+        found = value.has_value();
+        CopyCut(value.value_or(std::string_view()), buffer, capacity);
     });
+    if (code)
+        return code;
+    return found ? 0 : ERROR_FILE_NOT_FOUND;
 }
 
 std::string basGetProfileFilePath() {
@@ -130,8 +178,8 @@ std::string basGetProfileFilePath() {
 DWORD basListProfile(std::vector<SProfileEntry>& entries) {
     entries.clear();
     return Profile().Read([&](const CIniDocument& doc) {
-        doc.ForEachKey([&](const std::string& s, const std::string& k, const std::string& v) {
-            entries.push_back(SProfileEntry{s, k, v});
+        doc.ForEachKey([&](std::string_view s, std::string_view k, std::string_view v) {
+            entries.push_back(SProfileEntry{std::string(s), std::string(k), std::string(v)});
         });
     });
 }
@@ -141,7 +189,7 @@ DWORD basGetProfileValue(LPCSTR section, LPCSTR key, std::string& value) {
         return ERROR_INVALID_PARAMETER;
     bool found = false;
     DWORD code = Profile().Read([&](const CIniDocument& doc) {
-        if (const std::string* v = doc.Find(section, key)) {
+        if (std::optional<std::string_view> v = doc.Find(section, key)) {
             value = *v;
             found = true;
         }
@@ -154,8 +202,17 @@ DWORD basGetProfileValue(LPCSTR section, LPCSTR key, std::string& value) {
 DWORD basDeleteProfileKey(LPCSTR section, LPCSTR key) {
     if (!section || !key)
         return ERROR_INVALID_PARAMETER;
-    return Profile().Update([&](CIniDocument& doc, bool& changed) -> DWORD {
-        changed = doc.Delete(section, key);
+    return Profile().Update([s = std::string(section),
+                             k = std::string(key)](CIniDocument& doc, bool& changed) -> DWORD {
+        changed = doc.Delete(s, k);
         return changed ? 0 : ERROR_FILE_NOT_FOUND;
+    });
+}
+
+DWORD basListProfileProblems(std::vector<std::string>& problems) {
+    problems.clear();
+    return Profile().ReadStored([&](const CIniDocument& doc) {
+        for (const CIniDocument::SProblem& p : doc.Problems())
+            problems.push_back("line " + std::to_string(p.line) + ": " + p.what);
     });
 }

@@ -8,6 +8,7 @@ namespace kivbase {
 
 bool IsProfileBlank(char c);
 std::string_view TrimProfileBlanks(std::string_view text);
+std::string_view TrimTrailingProfileBlanks(std::string_view text);
 // A trimmed value; one pair of matching single or double quotes around it is
 // removed.
 std::string_view ProfileValueOf(std::string_view raw);

@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kSection = "Values";
 
 CStoreFile& UserStore() {
-    return CStoreFile::ForPath(UserStorePath());
+    return CStoreFile::ForPath(UserStorePath(), EStoreKind::UserValues);
 }
 
 bool IsValidName(LPCSTR name) {
@@ -94,13 +94,48 @@ DWORD CheckArgs(HKEY root, LPCSTR name) {
     return IsValidName(name) ? 0 : ERROR_INVALID_PARAMETER;
 }
 
-DWORD StoreText(LPCSTR name, const std::string& text) {
-    return UserStore().Update(
-        [&](CIniDocument& doc, bool& changed) -> DWORD {
-            changed = doc.Set(kSection, name, text);
+// What basGetDWORDValue gives for the value in doc: 0 with the number,
+// ERROR_FILE_NOT_FOUND, or ERROR_INVALID_DATA for any other stored text.
+DWORD DwordResultOf(const CIniDocument& doc, const std::string& name, DWORD& value) {
+    std::optional<std::string_view> text = doc.Find(kSection, name);
+    if (!text)
+        return ERROR_FILE_NOT_FOUND;
+    SUserValue v;
+    if (!ParseTyped(*text, v) || v.type != EUserValueType::Dword)
+        return ERROR_INVALID_DATA;
+    value = v.dword;
+    return 0;
+}
+
+// A condition on a value: what basGetDWORDValue gave for it when it was read.
+struct SExpected {
+    DWORD result = 0;
+    DWORD value = 0;
+    bool Holds(const CIniDocument& doc, const std::string& name) const {
+        DWORD now = 0;
+        DWORD code = DwordResultOf(doc, name, now);
+        return code == result && (code != 0 || now == value);
+    }
+};
+
+// Stores text (or, without one, deletes the value), when expected holds.
+CStoreFile::FChange ValueChange(LPCSTR name, std::optional<std::string> text,
+                                std::optional<SExpected> expected) {
+    return [n = std::string(name), text = std::move(text), expected](CIniDocument& doc,
+                                                                     bool& changed) -> DWORD {
+        if (expected && !expected->Holds(doc, n))
+            return 0; // somebody else's value since: it stays
+        if (text) {
+            changed = doc.Set(kSection, n, *text);
             return 0;
-        },
-        true);
+        }
+        changed = doc.Delete(kSection, n);
+        return changed || expected ? 0 : ERROR_FILE_NOT_FOUND;
+    };
+}
+
+DWORD StoreText(LPCSTR name, const std::string& text) {
+    return UserStore().Update(ValueChange(name, text, std::nullopt), true);
 }
 
 } // namespace
@@ -110,7 +145,7 @@ DWORD basGetUserValue(LPCSTR name, SUserValue& value) {
         return ERROR_INVALID_PARAMETER;
     DWORD result = ERROR_FILE_NOT_FOUND;
     DWORD code = UserStore().Read([&](const CIniDocument& doc) {
-        if (const std::string* text = doc.Find(kSection, name)) {
+        if (std::optional<std::string_view> text = doc.Find(kSection, name)) {
             value.name = name;
             result = ParseTyped(*text, value) ? 0 : ERROR_INVALID_DATA;
         }
@@ -144,16 +179,45 @@ extern "C" DWORD basDeleteValue(HKEY root, LPCSTR name) {
     // Nothing to delete needs no lock, and no folder for the lock file.
     bool present = false;
     if (DWORD code = UserStore().Read(
-            [&](const CIniDocument& doc) { present = doc.Find(kSection, name) != nullptr; }))
+            [&](const CIniDocument& doc) { present = doc.Find(kSection, name).has_value(); }))
         return code == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : code;
     if (!present)
         return ERROR_FILE_NOT_FOUND;
+    return UserStore().Update(ValueChange(name, std::nullopt, std::nullopt), false);
+}
+
+extern "C" DWORD basStoreDWORDValueIf(HKEY root, LPCSTR name, DWORD expectedResult,
+                                      DWORD expectedValue, DWORD value) {
+    if (DWORD code = CheckArgs(root, name))
+        return code;
+    return UserStore().Update(ValueChange(name, "dword:" + std::to_string(value),
+                                          SExpected{expectedResult, expectedValue}),
+                              true);
+}
+
+extern "C" DWORD basDeleteValueIf(HKEY root, LPCSTR name, DWORD expectedResult,
+                                  DWORD expectedValue) {
+    if (DWORD code = CheckArgs(root, name))
+        return code;
+    bool present = false;
+    if (DWORD code = UserStore().Read(
+            [&](const CIniDocument& doc) { present = doc.Find(kSection, name).has_value(); }))
+        return code == ERROR_PATH_NOT_FOUND ? 0 : code;
+    if (!present)
+        return 0;
     return UserStore().Update(
-        [&](CIniDocument& doc, bool& changed) -> DWORD {
-            changed = doc.Delete(kSection, name);
-            return changed ? 0 : ERROR_FILE_NOT_FOUND;
-        },
-        false);
+        ValueChange(name, std::nullopt, SExpected{expectedResult, expectedValue}), false);
+}
+
+extern "C" DWORD basGetStoredDWORDValue(HKEY root, LPCSTR name, DWORD* value) {
+    if (DWORD code = CheckArgs(root, name))
+        return code;
+    if (!value)
+        return ERROR_INVALID_PARAMETER;
+    DWORD result = 0;
+    DWORD code = UserStore().ReadStored(
+        [&](const CIniDocument& doc) { result = DwordResultOf(doc, name, *value); });
+    return code ? code : result;
 }
 
 extern "C" DWORD basGetBinaryValue(HKEY root, LPCSTR name, LPVOID buffer, DWORD size) {
@@ -191,8 +255,20 @@ DWORD basListUserValues(std::vector<SUserValue>& values) {
         for (const std::string& name : doc.KeyNames(kSection)) {
             SUserValue v;
             v.name = name;
-            if (const std::string* text = doc.Find(kSection, name); text && ParseTyped(*text, v))
-                values.push_back(std::move(v));
+            std::string_view text = doc.Find(kSection, name).value_or(std::string_view());
+            if (!ParseTyped(text, v)) {
+                v.type = EUserValueType::Invalid;
+                v.text = text;
+            }
+            values.push_back(std::move(v));
         }
+    });
+}
+
+DWORD basListUserStoreProblems(std::vector<std::string>& problems) {
+    problems.clear();
+    return UserStore().ReadStored([&](const CIniDocument& doc) {
+        for (const CIniDocument::SProblem& p : doc.Problems())
+            problems.push_back("line " + std::to_string(p.line) + ": " + p.what);
     });
 }

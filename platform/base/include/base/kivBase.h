@@ -9,6 +9,7 @@
 // Codes are 32-bit, 0 for success.
 #pragma once
 
+#include <base/NetAlert.h>
 #include <win32/WinTypes.h>
 
 extern "C" {
@@ -37,6 +38,56 @@ DWORD basDeleteValue(HKEY root, LPCSTR name);
 DWORD basGetBinaryValue(HKEY root, LPCSTR name, LPVOID buffer, DWORD size);
 DWORD basStoreBinaryValue(HKEY root, LPCSTR name, LPCVOID buffer, DWORD size);
 
+// Batch scope of the profile and the per-user store. Between
+// basBeginStoreBatch and the basEndStoreBatch that closes it, the writes of
+// every thread of this process are kept in memory instead of being written,
+// and every read of this process sees them. Closing the outermost scope with
+// commit replays the kept writes of each store in the order they were made
+// over what is on disk at that moment, under the store's lock, and replaces
+// each store file once, atomically: another process's writes in between are
+// kept, and a process killed at any moment leaves each store with all of the
+// batch or none of it.
+//  - Scopes nest. Closing an inner scope with commit hands its writes to the
+//    scope around it; without commit it drops the writes made since it began.
+//    Only the outermost scope writes.
+//  - Inside a scope a write returns its argument checks' code (87) or 0 once
+//    it is kept; a write that is refused is not kept and takes nothing else
+//    with it. What could fail on disk (a store that may not be written, a lock
+//    that cannot be had) is the result of closing the outermost scope, for
+//    the store as a whole: it then keeps none of the batch's writes.
+//  - A scope closed after a failure with commit writes what was written before
+//    the failure, as the writes without a scope would have stayed written.
+// Returns 0. Scopes are the process's, not a thread's.
+DWORD basBeginStoreBatch();
+// Closes the innermost scope. 0, ERROR_INVALID_HANDLE when no scope is open,
+// or the first failure of the commit: profileResult and userResult (either may
+// be null) receive 0 or the code of each store's commit.
+DWORD basEndStoreBatch(BOOL commit, DWORD* profileResult, DWORD* userResult);
+
+// Writes for a merge of three versions ("store my value unless another
+// process changed the key since I read it"). The condition is checked when
+// the write reaches the store: at once outside a scope, at the commit inside
+// one, against the key as it stands there (the disk, and the batch's earlier
+// writes), under the store's lock, so nothing can come in between. When the
+// condition does not hold the write is left out and the result is still 0.
+//
+// Writes text (null: deletes the key) when the key's value is expected, as
+// basGetProfileStringA gives it uncut (null: when the key is absent).
+DWORD basWriteProfileStringIfA(LPCSTR section, LPCSTR key, LPCSTR expected, LPCSTR text);
+// Stores (or deletes) a 32-bit value when basGetDWORDValue would give now what
+// it gave when read: expectedResult (0, ERROR_FILE_NOT_FOUND or
+// ERROR_INVALID_DATA) and, with 0, expectedValue. basDeleteValueIf gives 0
+// when the value is absent.
+DWORD basStoreDWORDValueIf(HKEY root, LPCSTR name, DWORD expectedResult, DWORD expectedValue,
+                           DWORD value);
+DWORD basDeleteValueIf(HKEY root, LPCSTR name, DWORD expectedResult, DWORD expectedValue);
+// What is on disk now, without the writes of an open scope: 0 with the
+// value (cut like basGetProfileStringA), ERROR_FILE_NOT_FOUND when absent, or
+// a read failure's code. Another process may change it before a commit; the
+// conditional writes above are the way to act on it without a race.
+DWORD basGetStoredProfileStringA(LPCSTR section, LPCSTR key, LPSTR buffer, DWORD capacity);
+DWORD basGetStoredDWORDValue(HKEY root, LPCSTR name, DWORD* value);
+
 // Joins folder and a relative file name with one separator ("\" in the name is
 // taken as a separator). Returns buffer; an empty text when it does not fit.
 LPSTR basCreatePath(LPCSTR folder, LPCSTR file, LPSTR buffer, DWORD capacity);
@@ -61,6 +112,28 @@ FARPROC basGetProcAddress(HMODULE module, LPCSTR name);
 // decides instead: a comma-separated list of the codes that are true ("121",
 // "7,121"), or "none".
 BOOL basIsOS(DWORD code);
+
+// Password coding: codes a password text in place, or decodes its coded form;
+// the same call does both. The coded form has the length of the text and,
+// for every text in the system's code page (UTF-8), holds no NUL, ";", "&",
+// blank or line break, so that it can stand in a recipient list and a profile
+// value. The key is 32 random bytes made on first use in the program folder's
+// file "Password.key" (mode 0600, made atomically so that processes racing to
+// make it get the same key; a symbolic link there is refused), so a profile
+// copied to another program folder does not decode. 0, 87 for a null text, or
+// BAS_E_PASSWORD_KEY / BAS_E_PASSWORD_KEY_DAMAGED with the text unchanged.
+#define BAS_E_PASSWORD_KEY 0x2000A050u         // the key file cannot be made or read
+#define BAS_E_PASSWORD_KEY_DAMAGED 0x2000A051u // not a regular file of 32 bytes
+DWORD basCodeStringPassword(LPSTR text);
+
+// Sends an alert to every recipient of a set that the task library made
+// (NetAlert.h tells how each type is delivered). title is the alert's short
+// title (the mail's subject, the print job's title); message is its text;
+// flags is 0. Every recipient is tried in the order of the set. 0 when every
+// one was reached; else the code of the first failure: NETALERT_E_NO_RECIPIENT
+// for a null set or one without recipients, NETALERT_E_BAD_TEXT for a title
+// with a line break, 87 for a null message, or a code of NetAlert.h.
+DWORD basNetAlert(HNETALERT set, LPCSTR title, LPCSTR message, DWORD flags);
 
 // Common library: the program folder and the report folder, without a trailing
 // separator. The texts stay valid until basFreeLibrary.
@@ -92,4 +165,36 @@ DWORD basAdjustBuffer(LPSTR* ppBuffer, DWORD* pdwSize, DWORD dwNeeded);
 // Releases a buffer of basAdjustBuffer and sets *ppBuffer to null (and
 // *pdwSize to 0 when given).
 void basFreeBuffer(LPSTR* ppBuffer, DWORD* pdwSize);
+}
+
+// Worker threads, time texts and the product's web addresses.
+extern "C" {
+
+// Stops a worker thread: cancels what it waits for on other threads (a dialog
+// that the UI thread shows for it, see framework/UiThreadCall.h), waits for
+// it to end and closes the handle. 0, or ERROR_INVALID_HANDLE for a handle
+// that is not a thread's.
+DWORD basStopThread(HANDLE thread);
+
+// A time (seconds since 1970-01-01 UTC; 0 stands for no time at all) as text:
+// the date and time in the local time zone and the user's locale (LC_TIME),
+// or for 0 the language module's word for "never" (string IDS_BAS_NEVER of
+// the interface language, see base/BaseStringIds.h). flags: 0. Cut at a
+// character boundary when it does not fit (ERROR_INSUFFICIENT_BUFFER).
+DWORD basTime2String(LPSTR buffer, DWORD capacity, DWORD time, DWORD flags);
+
+// The product's home page: the profile's UserInterface / HomePage, by default
+// "https://www.example.com/". An address that does not fit gives an empty
+// text and ERROR_INSUFFICIENT_BUFFER.
+#define BAS_HOME_PAGE_SECTION "UserInterface"
+#define BAS_HOME_PAGE_KEY "HomePage"
+#define BAS_HOME_PAGE_DEFAULT "https://www.example.com/"
+DWORD basGetHomePage(LPSTR buffer, DWORD capacity);
+// The page address joined to the home page by the rules of URI references
+// (RFC 3986): a full address stays itself, one starting with "/" replaces the
+// home page's path, "x.html" its last segment, "?q" its query; "." and ".."
+// are resolved. ERROR_INVALID_PARAMETER (and an empty text) when the page
+// address is not a full address and the home page is not one either;
+// ERROR_INSUFFICIENT_BUFFER (and an empty text) when the result does not fit.
+DWORD basCreateURL(LPCSTR homePage, LPCSTR page, LPSTR buffer, DWORD capacity);
 }

@@ -125,7 +125,7 @@ public:
     // The ID of the control with the keyboard focus (0 when none has it).
     CAutoValue<int> GetFocusID();
 
-    // ---- checks with a failure text that names what was found.
+    // ---- checks with a failure text that names what was found (AutoExpect.h).
     CAutoResult ExpectChecked(int nID, bool bChecked = true);
     CAutoResult ExpectEnabled(int nID, bool bEnabled = true);
     CAutoResult ExpectVisible(int nID, bool bVisible = true);
@@ -136,10 +136,6 @@ public:
 
     // A PNG picture of a window (null: the active modal window).
     CAutoResult Screenshot(const std::string& path, HWND hWnd = nullptr);
-
-private:
-    struct CImpl;
-    std::shared_ptr<CImpl> m_pImpl;
 };
 
 // A driver function running on its own thread (see RunDriver).

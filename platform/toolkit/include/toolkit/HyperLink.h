@@ -15,12 +15,9 @@
 
 #include <framework/Static.h>
 
-#include <QtCore/QPointer>
-
 #include <functional>
+#include <memory>
 #include <string>
-
-class CHyperLinkBehaviour;
 
 class CorvHyperLink : public CStatic {
     DECLARE_DYNAMIC(CorvHyperLink)
@@ -46,8 +43,11 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The behaviour installed on the bound control while that control exists.
+    struct CBehaviourRef;
+
     void Install();
-    QPointer<CHyperLinkBehaviour> m_pBehaviour;
+    std::unique_ptr<CBehaviourRef> m_pBehaviour;
     HWND m_hTarget;
     UINT m_nMessage;
     std::string m_url;

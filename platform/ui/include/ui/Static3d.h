@@ -18,9 +18,7 @@
 
 #include <framework/Static.h>
 
-#include <QtCore/QPointer>
-
-class CStatic3dPainter;
+#include <memory>
 
 class CStatic3d : public CStatic {
     DECLARE_DYNAMIC(CStatic3d)
@@ -35,8 +33,11 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The painter of the bound control while that control exists.
+    struct CPainterRef;
+
     // Takes over the drawing of the bound control (once).
     void Install();
     HICON m_hIcon;
-    QPointer<CStatic3dPainter> m_pPainter;
+    std::unique_ptr<CPainterRef> m_pPainter;
 };

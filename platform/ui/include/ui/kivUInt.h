@@ -72,6 +72,6 @@ int usiMessage(UINT nKind, LPCSTR pszText, HWND hParent, int nFlags);
 
 // Opens the help of the current language on the topic in the library's help
 // window (made once, then re-used and brought to the front). A topic that the
-// help file lacks shows string 30004. FALSE when the help file cannot be read
+// help file lacks shows string IDS_UI_NOTOPIC. FALSE when the help file cannot be read
 // (the window then says so).
 BOOL usiHelp(DWORD dwTopic, HWND hWnd);

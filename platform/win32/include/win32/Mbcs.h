@@ -1,5 +1,6 @@
 // Walking and comparing texts in the process's multi-byte code page (UTF-8 in
-// practice). Every character-by-character walk of a text goes through CharNextA.
+// practice): the Win32 functions, over the one multi-byte helper of
+// MbcsText.h, which C++ code of the platform uses directly.
 #pragma once
 
 #include <win32/WinTypes.h>

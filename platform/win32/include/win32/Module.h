@@ -7,7 +7,9 @@
 // Names of the target system are mapped in one place: "\" becomes "/"; a file
 // name ending in ".dll" or ".cpl" that does not exist as given is looked for as
 // "lib<stem>.so" in the same folder ("Setup\setiface.dll" ->
-// "Setup/libsetiface.so", "mmsys.cpl" -> "libmmsys.so"). A name without a folder
+// "Setup/libsetiface.so", "mmsys.cpl" -> "libmmsys.so"), each also with the
+// letter case of the file name ignored ("Setup\SetIFace.dll" finds the same
+// file; the folders keep their case). A name without a folder
 // is searched in the folders of WIN32_MODULE_PATH (colon-separated) when that is
 // set, else in the system module folder of the installation.
 #pragma once

@@ -47,3 +47,13 @@ DWORD Win32ErrorFromErrno(int err);
 
 // A short English text for a code, or null when the code is not known here.
 LPCSTR Win32ErrorText(DWORD code);
+
+// Libraries above this one add the texts of the codes they define themselves
+// (each in a range it documents), so that Win32ErrorText finds them as well.
+// The texts must stay valid for the life of the process; a code that already
+// has a text keeps it.
+struct SWin32ErrorText {
+    DWORD code;
+    LPCSTR text;
+};
+void Win32AddErrorTexts(const SWin32ErrorText* texts, std::size_t count);
