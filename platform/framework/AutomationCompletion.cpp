@@ -44,6 +44,21 @@ CAutoResult CAutomation::TypeLabel(int nID, const std::string& text) {
         });
 }
 
+CAutoValue<bool> CAutomation::IsEditingLabel(int nID) {
+    return Read<bool>(nID, m_nTimeoutMs, [](CWndRecord* r) {
+        return CAutoValue<bool>(OpenLabelEditor(r) != nullptr);
+    });
+}
+
+CAutoValue<std::string> CAutomation::GetLabelText(int nID) {
+    return Read<std::string>(nID, m_nTimeoutMs, [](CWndRecord* r) -> CAutoValue<std::string> {
+        QLineEdit* e = OpenLabelEditor(r);
+        if (e == nullptr)
+            return CAutoResult::Fail("control " + Str(r->id) + " has no label being edited");
+        return CAutoValue<std::string>(AfxFromQString(e->text()));
+    });
+}
+
 CAutoValue<std::vector<std::string>> CAutomation::GetCompletions(int nID, int nTimeoutMs) {
     std::string problem;
     CAutoResult r = WaitUntil(

@@ -100,6 +100,10 @@ public:
     // label editor open in list nID, replacing its text, without ending the
     // edit (PressKey(0, VK_RETURN or VK_ESCAPE) ends it).
     CAutoResult TypeLabel(int nID, const std::string& text);
+    // Whether a label of list nID is being edited, and the text its editor
+    // shows (a failure when none is open).
+    CAutoValue<bool> IsEditingLabel(int nID);
+    CAutoValue<std::string> GetLabelText(int nID);
     // Edit nID (or the label editor open in list nID) completes file names:
     // waits until it has read the folder of the typed text, then the proposals
     // its popup shows, in order ("name", "folder/"; none when it is closed).
