@@ -9,6 +9,7 @@
 #include <LogDlg.h>
 #include <PageRegistry.h>
 #include <SMTP.h>
+#include <SimpleReport.h>
 #include <SimpleSkin.h>
 #include <Sounds.h>
 #include <TabProxy.h>
@@ -31,6 +32,7 @@ const CFP_PAGE_CLASS kPageClasses[] = {
     {IDD_PAGE_EXCLUDE, &NewPage<CExclude>},       // excluded scan areas
     {IDD_PAGE_SMTP, &NewPage<CSMTP>},             // mail server
     {IDD_PAGE_PROXY, &NewPage<CTabProxy>},        // proxy; no row of the page table asks for it
+    {IDD_PAGE_REPORT, &NewPage<CSimpleReport>},   // simple interface's report file
 };
 
 } // namespace
