@@ -141,6 +141,7 @@ const CExpectForm kExpectForms[] = {
     {"item", true, "N W", "expect ID item N checked|unchecked", &CheckExpectItemState,
      &ExpectItemState},
     {"count", true, "N", "expect ID count N", nullptr, &ExpectItemCount},
+    {"selected", true, "N*", "expect ID selected N...", nullptr, &ExpectSelectedItems},
     {"position", true, "N", "expect ID position N", nullptr, &ExpectTrackbarPosition},
     {"label", true, "T", "expect ID label \"text\" | expect ID label none", &CheckExpectLabel,
      &ExpectLabel},
