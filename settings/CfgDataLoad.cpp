@@ -1,11 +1,14 @@
 #include "CfgData.h"
 #include "CfgLock.h"
 #include "CfgNumber.h"
+#include "LoadedValues.h"
 #include "SettingKeys.h"
 
 #include <base/kivBase.h>
 #include <framework/Exceptions.h>
 #include <win32/WinError.h>
+
+#include <memory>
 
 namespace {
 INT ReadInt(const SCfgKey& key) {
@@ -55,6 +58,10 @@ DWORD CCfgData::Load() {
         if (!lock.Acquired()) {
             return CFP_E_LOCKED;
         }
+        // What the stores hold, read before the record is filled from them,
+        // for the merge at Save.
+        auto pLoaded = std::make_unique<CLoadedValues>();
+        pLoaded->ReadStores();
 
         s.wEngine = LOWORD(static_cast<DWORD>(ReadInt(Engine)));
         ReadText(SMTPServer, s.szSMTPServer, sizeof(s.szSMTPServer));
@@ -107,6 +114,8 @@ DWORD CCfgData::Load() {
             s.nAutoDelete = nAutoDelete;
             CfgSetBits(s, AutoDelete, true);
         }
+        pLoaded->KeepWritten({s, m_dwLoggingLevel});
+        m_pLoaded = std::move(pLoaded);
         return CFP_OK;
     });
 }
