@@ -92,9 +92,9 @@ private:
     DWORD SaveConfirmValues(bool& bChanges);
     // The report properties' texts as SaveReport writes them from the record.
     void ReportTexts(std::string (&texts)[CFP_REPORT_PROPERTY_COUNT]);
-    // The report properties as the object holds them now (see SLoadedReport);
-    // false when they could not be read.
-    bool ReadReportProperties(bool bListed,
-                              std::optional<std::string> (&stored)[CFP_REPORT_PROPERTY_COUNT]);
+    // The report properties as the object holds them now (see SLoadedReport):
+    // 0 or the code of the failed read.
+    DWORD ReadReportProperties(bool bListed,
+                               std::optional<std::string> (&stored)[CFP_REPORT_PROPERTY_COUNT]);
     DWORD WriteReportProperties();
 };

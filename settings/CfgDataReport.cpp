@@ -131,40 +131,43 @@ DWORD CCfgData::LoadReport() {
         ReleaseReport();
         return dwFind;
     }
-    // The properties as stored, read before the fields are: a change that
-    // lands in between shows as another process's at Save, and stays. A
-    // module that cannot list them keeps the texts read below.
+    // A module that lists properties gives them all in one read, uncut and
+    // telling an absent one; the fields come from that read, which Save
+    // merges with. Else each is read by name, and kept as read.
     if (pLoaded->bListed) {
-        pLoaded->bListed = ReadReportProperties(true, pLoaded->stored);
-    }
-    auto Keep = [&](const SCfgKey& property, LPCSTR text) {
-        if (!pLoaded->bListed) {
-            for (int i = 0; i < CFP_REPORT_PROPERTY_COUNT; ++i) {
-                if (kReportProperties[i] == &property) {
-                    pLoaded->stored[i] = text;
-                }
-            }
+        if (const DWORD dwList = ReadReportProperties(true, pLoaded->stored)) {
+            ReleaseReport();
+            return dwList;
         }
-    };
-
+    }
     char szText[CFP_TEXT_SIZE];
-    auto Read = [&](const SCfgKey& property, LPSTR buffer) {
-        return pfnGetProperty(m_hStorage, m_hReportObject, property.pszName, buffer, CFP_TEXT_SIZE,
-                              property.pszDefault);
+    auto Read = [&](const SCfgKey& property, LPSTR buffer) -> DWORD {
+        int i = 0;
+        while (kReportProperties[i] != &property) {
+            ++i;
+        }
+        std::optional<std::string>& stored = pLoaded->stored[i];
+        if (pLoaded->bListed) {
+            lstrcpynA(buffer, stored ? stored->c_str() : property.pszDefault, CFP_TEXT_SIZE);
+            return 0;
+        }
+        const DWORD dwRead = pfnGetProperty(m_hStorage, m_hReportObject, property.pszName, buffer,
+                                            CFP_TEXT_SIZE, property.pszDefault);
+        if (dwRead == 0) {
+            stored = buffer;
+        }
+        return dwRead;
     };
 
     DWORD dwResult = Read(CfgKeys::Report, szText);
     if (dwResult == 0) {
-        Keep(CfgKeys::Report, szText);
         m_settings.dwFlags3 |= CfgChoiceBits(*CfgKeys::Report.pChoices, szText);
         dwResult = Read(CfgKeys::ReportName, m_settings.szReportName);
     }
     if (dwResult == 0) {
-        Keep(CfgKeys::ReportName, m_settings.szReportName);
         dwResult = Read(CfgKeys::ReportRecords, szText);
     }
     if (dwResult == 0) {
-        Keep(CfgKeys::ReportRecords, szText);
         // Cut at every ";" in place; the pieces are taken as they stand, so a
         // name with blanks around it matches nothing.
         LPSTR pszPiece = szText;
@@ -186,7 +189,6 @@ DWORD CCfgData::LoadReport() {
         dwResult = Read(CfgKeys::OverwriteReport, szText);
     }
     if (dwResult == 0) {
-        Keep(CfgKeys::OverwriteReport, szText);
         if (CfgLeadingNumber(szText) != 0) {
             CfgSetBits(m_settings, CfgKeys::OverwriteReport, true);
         }
@@ -211,32 +213,30 @@ void CCfgData::ReportTexts(std::string (&texts)[CFP_REPORT_PROPERTY_COUNT]) {
     texts[3] = szRecords;
 }
 
-bool CCfgData::ReadReportProperties(
+DWORD CCfgData::ReadReportProperties(
     bool bListed, std::optional<std::string> (&stored)[CFP_REPORT_PROPERTY_COUNT]) {
-    if (m_hReportObject == nullptr) {
-        return false;
+    if (m_hReportObject == nullptr ||
+        (bListed ? m_pfnEnumProperties == nullptr : m_pfnGetObjectProperty == nullptr)) {
+        return CFP_E_FAILED;
     }
     if (bListed) {
         for (std::optional<std::string>& text : stored) {
             text.reset();
         }
         SListedProperties listed{stored};
-        return m_pfnEnumProperties != nullptr &&
-               m_pfnEnumProperties(m_hStorage, m_hReportObject, &KeepListedProperty, &listed) == 0;
-    }
-    if (m_pfnGetObjectProperty == nullptr) {
-        return false;
+        return m_pfnEnumProperties(m_hStorage, m_hReportObject, &KeepListedProperty, &listed);
     }
     for (int i = 0; i < CFP_REPORT_PROPERTY_COUNT; ++i) {
         char szText[CFP_TEXT_SIZE];
         const SCfgKey& property = *kReportProperties[i];
-        if (m_pfnGetObjectProperty(m_hStorage, m_hReportObject, property.pszName, szText,
-                                   CFP_TEXT_SIZE, property.pszDefault) != 0) {
-            return false;
+        if (const DWORD dwRead =
+                m_pfnGetObjectProperty(m_hStorage, m_hReportObject, property.pszName, szText,
+                                       CFP_TEXT_SIZE, property.pszDefault)) {
+            return dwRead;
         }
         stored[i] = szText;
     }
-    return true;
+    return 0;
 }
 
 DWORD CCfgData::SaveReport() {
@@ -281,7 +281,7 @@ DWORD CCfgData::WriteReportProperties() {
     // cannot be read again, each is written as the record gives it.
     const SLoadedReport* pLoaded = m_pLoadedReport.get();
     std::optional<std::string> now[CFP_REPORT_PROPERTY_COUNT];
-    const bool bMerge = pLoaded != nullptr && ReadReportProperties(pLoaded->bListed, now);
+    const bool bMerge = pLoaded != nullptr && ReadReportProperties(pLoaded->bListed, now) == 0;
     for (int i = 0; i < CFP_REPORT_PROPERTY_COUNT; ++i) {
         if (bMerge && texts[i] == pLoaded->written[i] && now[i] != pLoaded->stored[i]) {
             continue;

@@ -48,6 +48,26 @@ void CLoadedValues::ReadStores() {
     }
 }
 
+const SLoadedText* CLoadedValues::FindText(const SCfgKey& key) const {
+    for (std::size_t i = 0; i < m_texts.size(); ++i) {
+        if (g_cfgSaveSteps[i].eKind == ESaveStep::Profile && g_cfgSaveSteps[i].pKey == &key) {
+            return &m_texts[i];
+        }
+    }
+    return nullptr;
+}
+
+const SLoadedNumber* CLoadedValues::FindNumber(const SCfgKey& key) const {
+    for (std::size_t i = 0; i < m_numbers.size(); ++i) {
+        const ESaveStep kind = g_cfgSaveSteps[i].eKind;
+        if ((kind == ESaveStep::UserValue || kind == ESaveStep::UserResult) &&
+            g_cfgSaveSteps[i].pKey == &key) {
+            return &m_numbers[i];
+        }
+    }
+    return nullptr;
+}
+
 void CLoadedValues::KeepWritten(const SSavedRecord& record) {
     for (std::size_t i = 0; i < g_nCfgSaveSteps; ++i) {
         const SSaveStep& step = g_cfgSaveSteps[i];

@@ -36,12 +36,17 @@ struct SLoadedNumber {
 
 class CLoadedValues {
 public:
-    // Reads what the stores hold for every value of the save steps. Load does
-    // this before it fills the record: a change that lands in between then
-    // shows as another process's change, and stays.
+    // Reads what the stores hold for every value of the save steps, each
+    // once. Load fills the record from this same read, so that what Save
+    // compares with is what the dialog showed.
     void ReadStores();
     // What Save writes for each value from record, the record as loaded.
     void KeepWritten(const SSavedRecord& record);
+
+    // What was read of a profile key or a per-user value that Save writes;
+    // null for one it does not write.
+    const SLoadedText* FindText(const SCfgKey& key) const;
+    const SLoadedNumber* FindNumber(const SCfgKey& key) const;
 
     // The profile key or per-user value of save step index.
     const SLoadedText& Text(std::size_t step) const { return m_texts[step]; }
