@@ -17,5 +17,7 @@
 #include "../modules/setiface/include/setiface/SetifaceIds.h"
 // The sound applet
 #include "../modules/mmsys/include/mmsys/MmsysResource.h"
+// The task library
+#include "../platform/task/include/task/TaskResource.h"
 
 #endif

@@ -152,7 +152,11 @@ std::vector<std::string> LayoutProblems(HWND hDlg) {
                                Num(r.top()) + " " + Num(r.width()) + "x" + Num(r.height()) +
                                ", outside the client area " + Num(client.right) + "x" +
                                Num(client.bottom));
-        const std::string cut = TextCut(w);
+        // A label that shortens its text with "..." does so by design.
+        const CWnd* pWnd = CWnd::FromHandle(h);
+        const bool bShortens = qobject_cast<QLabel*>(w) != nullptr && pWnd != nullptr &&
+                               (pWnd->GetStyle() & SS_ELLIPSISMASK) != 0;
+        const std::string cut = bShortens ? std::string() : TextCut(w);
         if (!cut.empty())
             problems.push_back(DescribeControl(h) + ": text cut, " + cut);
     }
