@@ -21,3 +21,21 @@ function(cfgp_add_gtest name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
         LABELS "${T_LABELS}" TIMEOUT 600)
 endfunction()
+
+# cfgp_add_fuzzer(NAME SOURCES... [LIBS ...])
+# A libFuzzer target, made only in a CFGP_FUZZ tree. Everything in that tree is
+# compiled with coverage instrumentation, so the libraries it links count
+# towards its coverage like its own source. Target cfgp_fuzzers builds them all.
+if(CFGP_FUZZ)
+    add_custom_target(cfgp_fuzzers)
+endif()
+function(cfgp_add_fuzzer name)
+    if(NOT CFGP_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${F_SOURCES} ${F_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(cfgp_fuzzers ${name})
+endfunction()

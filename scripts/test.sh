@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs every test:
-# once in a plain build, once with AddressSanitizer and UndefinedBehaviorSanitizer.
-# The sanitizer phase runs even when plain tests fail, so one run shows every
-# failure; the exit status is non-zero if any phase failed.
+# once in a plain build, once with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then runs the fuzz targets for a fixed number of inputs. Builds fail on any
+# compiler warning. Later phases run even when earlier tests fail, so one run
+# shows every failure; the exit status is non-zero if any phase failed.
+# docs/checks.md describes each phase and how to run it by hand.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -29,17 +31,19 @@ tests() {
 }
 
 # A build that fails stops everything: its tests could not run.
-phase "plain build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+phase "plain build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCFGP_WERROR=ON
 [ ${#failed[@]} -eq 0 ] || exit 1
 phase "plain tests" tests build
 
 phase "sanitizer build" bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug \
-    -DCFGP_SANITIZE=ON -DCFGP_BUILD_BENCH=OFF
+    -DCFGP_SANITIZE=ON -DCFGP_WERROR=ON -DCFGP_BUILD_BENCH=OFF
 if [[ " ${failed[*]} " != *" sanitizer build "* ]]; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         phase "sanitizer tests" tests build-asan
 fi
+
+phase "fuzz targets" bash scripts/fuzz.sh
 
 echo "=== total: $((SECONDS - start)) s"
 if [ ${#failed[@]} -ne 0 ]; then
