@@ -1,14 +1,22 @@
 set(CFGP_RUN_ISOLATED ${CMAKE_CURRENT_LIST_DIR}/run-isolated.sh)
 
+# Target cfgp_thread_tests builds every test labelled "threads" (and what
+# those tests run); the ThreadSanitizer phase builds it and runs ctest -L threads.
+add_custom_target(cfgp_thread_tests)
+
 # cfgp_add_gtest(NAME SOURCES... [LIBS ...] [LABELS ...])
 # One GoogleTest executable, registered with CTest as a single test so that
 # fixtures that start real processes keep their own order. Every test runs on
 # the offscreen Qt platform, started by run-isolated.sh with a fresh private
 # runtime folder, config folder and program folder of its own (values a test
 # sets in code win), so that tests run with ctest -j never share named objects
-# or stores.
+# or stores. The label "threads" puts a test that crosses threads into the
+# ThreadSanitizer run (docs/checks.md).
 function(cfgp_add_gtest name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    if("threads" IN_LIST T_LABELS)
+        add_dependencies(cfgp_thread_tests ${name})
+    endif()
     add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
@@ -18,7 +26,7 @@ function(cfgp_add_gtest name)
         CFGP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_test(NAME ${name} COMMAND ${CFGP_RUN_ISOLATED} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp"
         LABELS "${T_LABELS}" TIMEOUT 600)
 endfunction()
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs every test:
-# once in a plain build, once with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then runs the fuzz targets for a fixed number of inputs. Builds fail on any
-# compiler warning. Later phases run even when earlier tests fail, so one run
-# shows every failure; the exit status is non-zero if any phase failed.
+# once in a plain build, once with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and those that cross threads with ThreadSanitizer; then runs the fuzz targets
+# for a fixed number of inputs. Builds fail on any compiler warning. Later
+# phases run even when earlier tests fail, so one run shows every failure; the
+# exit status is non-zero if any phase failed.
 # docs/checks.md describes each phase and how to run it by hand.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,6 +42,15 @@ if [[ " ${failed[*]} " != *" sanitizer build "* ]]; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         phase "sanitizer tests" tests build-asan
+fi
+
+# The tests that cross threads (label "threads") under ThreadSanitizer.
+phase "thread sanitizer build" env CFGP_BUILD_TARGETS=cfgp_thread_tests \
+    bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DCFGP_TSAN=ON \
+    -DCFGP_WERROR=ON -DCFGP_BUILD_BENCH=OFF
+if [[ " ${failed[*]} " != *" thread sanitizer build "* ]]; then
+    phase "thread sanitizer tests" ctest --test-dir build-tsan -L threads --output-on-failure \
+        --no-tests=error -j "$jobs"
 fi
 
 phase "fuzz targets" bash scripts/fuzz.sh

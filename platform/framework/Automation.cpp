@@ -1,4 +1,5 @@
 #include "ModalStack.h"
+#include "UiHandover.h"
 #include "WndCore.h"
 #include "WndTable.h"
 
@@ -56,7 +57,7 @@ template <typename T> CAutoValue<T> OnUi(std::function<CAutoValue<T>()> fn, int 
         CAutoValue<T> result;
     };
     auto state = std::make_shared<CState>();
-    QMetaObject::invokeMethod(
+    InvokeHanded(
         QCoreApplication::instance(),
         [state, fn] {
             {
@@ -95,7 +96,7 @@ void Deliver(std::function<void()> fn) {
         fn();
         return;
     }
-    QMetaObject::invokeMethod(
+    InvokeHanded(
         QCoreApplication::instance(),
         [fn] {
             CUserInputScope scope;
