@@ -2,7 +2,8 @@
 # Sets up a fresh Debian 12 machine, builds everything and runs every test:
 # once in a plain build, once with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and those that cross threads with ThreadSanitizer; then runs the fuzz targets
-# for a fixed number of inputs. Builds fail on any compiler warning. Later
+# for a fixed number of inputs. Builds fail on any compiler warning; a format
+# check runs first. Later
 # phases run even when earlier tests fail, so one run shows every failure; the
 # exit status is non-zero if any phase failed.
 # docs/checks.md describes each phase and how to run it by hand.
@@ -31,9 +32,11 @@ tests() {
     ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs"
 }
 
+phase "format check" bash scripts/check-format.sh
+
 # A build that fails stops everything: its tests could not run.
 phase "plain build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCFGP_WERROR=ON
-[ ${#failed[@]} -eq 0 ] || exit 1
+[[ " ${failed[*]} " != *" plain build "* ]] || exit 1
 phase "plain tests" tests build
 
 phase "sanitizer build" bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug \
