@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds everything and runs every test:
-# once in a plain build, once with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and those that cross threads with ThreadSanitizer; then runs the fuzz targets
-# for a fixed number of inputs. Builds fail on any compiler warning; a format
-# check runs first. Later
-# phases run even when earlier tests fail, so one run shows every failure; the
-# exit status is non-zero if any phase failed.
+# Sets up a fresh Debian 12 machine, builds everything and runs every check:
+# the format check, the plain build and its tests, clang-tidy, the build and
+# tests with AddressSanitizer and UndefinedBehaviorSanitizer, the tests that
+# cross threads with ThreadSanitizer, and the fuzz targets for a fixed number
+# of inputs. Builds fail on any compiler warning. Later phases run even when
+# earlier ones fail (only a failed plain build stops the run), so one run shows
+# every failure; the exit status is non-zero if any phase failed.
 # docs/checks.md describes each phase and how to run it by hand.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,6 +38,7 @@ phase "format check" bash scripts/check-format.sh
 phase "plain build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCFGP_WERROR=ON
 [[ " ${failed[*]} " != *" plain build "* ]] || exit 1
 phase "plain tests" tests build
+phase "clang-tidy" bash scripts/tidy.sh build
 
 phase "sanitizer build" bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug \
     -DCFGP_SANITIZE=ON -DCFGP_WERROR=ON -DCFGP_BUILD_BENCH=OFF

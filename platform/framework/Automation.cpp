@@ -98,7 +98,7 @@ void Deliver(std::function<void()> fn) {
     }
     InvokeHanded(
         QCoreApplication::instance(),
-        [fn] {
+        [fn = std::move(fn)] {
             CUserInputScope scope;
             fn();
         },
@@ -1036,7 +1036,7 @@ CDriverHandle RunDriver(std::function<void(CAutomation&)> driver, int nTimeoutMs
     CDriverHandle handle;
     handle.m_pState = std::make_shared<CDriverHandle::CState>();
     auto state = handle.m_pState;
-    state->thread = std::thread([state, driver, nTimeoutMs] {
+    state->thread = std::thread([state, driver = std::move(driver), nTimeoutMs] {
         CAutomation automation(nTimeoutMs);
         std::string problems;
         try {

@@ -252,11 +252,11 @@ protected:
     void focusInEvent(QFocusEvent* e) override {
         // Not Qt's: it would make the first item current, which the target
         // system's list does not do.
-        QWidget::focusInEvent(e);
+        QWidget::focusInEvent(e); // NOLINT(bugprone-parent-virtual-call)
         viewport()->update();
     }
     void focusOutEvent(QFocusEvent* e) override {
-        QWidget::focusOutEvent(e);
+        QWidget::focusOutEvent(e); // NOLINT(bugprone-parent-virtual-call): as focusInEvent
         viewport()->update();
     }
 };
