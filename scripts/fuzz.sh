@@ -74,7 +74,7 @@ for entry in "${targets[@]}"; do
     echo "--- $name ${limit[*]}"
     rc=0
     "$build/bin/$name" "${limit[@]}" -timeout=25 -print_final_stats=1 \
-        -artifact_prefix="$build/artifacts/$name-" "$corpus" "${seed_dirs[@]}" \
+        -artifact_prefix="$build/artifacts/$name-" "$corpus" "${seed_dirs[@]}" </dev/null \
         >"$build/$name.log" 2>&1 || rc=$?
     grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)' "$build/$name.log" || true
     if [ "$rc" -ne 0 ]; then
