@@ -35,9 +35,10 @@ for entry in json.load(open(db)):
     top = os.path.relpath(path, root).split(os.sep)[0]
     if top == ".." or top in ("tests", "bench") or top.startswith("build"):
         continue
-    if path not in seen:
-        seen.add(path)
-        print(path)
+    seen.add(path)
+# Largest first, so that no long file is left running alone at the end.
+for path in sorted(seen, key=lambda p: (-os.path.getsize(p), p)):
+    print(path)
 EOF
     )
 fi
