@@ -1,5 +1,6 @@
 #include "WndCore.h"
 
+#include "UiHandover.h"
 #include "WndTable.h"
 
 #include <framework/QtBridge.h>
@@ -213,14 +214,17 @@ LRESULT CWndCore::Send(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     LRESULT result = 0;
-    QMetaObject::invokeMethod(
+    CHandoverPoint done;
+    InvokeHanded(
         QCoreApplication::instance(),
         [&] {
             CUserInputScope scope;
             if (CWndRecord* r = CWndTable::Lookup(hWnd))
                 result = Dispatch(r, message, wParam, lParam);
+            done.Publish();
         },
         Qt::BlockingQueuedConnection);
+    done.Receive();
     return result;
 }
 
@@ -230,7 +234,7 @@ BOOL CWndCore::Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    bool queued = QMetaObject::invokeMethod(
+    bool queued = InvokeHanded(
         app,
         [hWnd, message, wParam, lParam] {
             CUserInputScope scope;
