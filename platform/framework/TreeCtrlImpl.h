@@ -82,6 +82,8 @@ public:
     CAutoResult AutoGetSelectedTreeItem(std::string& path) const override;
     CAutoResult AutoGetTreeItemState(const std::string& path, UINT& state) const override;
     CAutoResult AutoExpandTreeItem(const std::string& path, bool bExpand) override;
+    CAutoResult AutoGetTreeChildren(const std::string& path,
+                                    std::vector<std::string>& texts) const override;
 
 private:
     void DeleteSubtree(Item* pItem, bool bNotify);
