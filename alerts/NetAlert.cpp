@@ -62,23 +62,25 @@ BOOL CNetAlert::OnInitDialog() {
 }
 
 DWORD CNetAlert::Update() {
-    std::vector<std::string> entries;
+    // The dialog runs Update from its OK button: nothing may escape into the
+    // window system. Out of memory, in the entries or in the lock's wait,
+    // leaves the record as it was.
     try {
-        entries = BuildEntries();
+        std::vector<std::string> entries = BuildEntries();
+        CCfgLock lock(*m_pCfgData);
+        if (!lock.Acquired())
+            return CFP_E_FAILED;
+        CFP_SETTINGS& s = *m_pCfgData->m_pSettings;
+        JoinNetAlertEntries(entries, s.szNetAlert, sizeof s.szNetAlert);
+        lock.Release();
+        for (std::string& entry : entries)
+            explicit_bzero(entry.data(), entry.size());
+        return 0;
     } catch (const std::bad_alloc&) {
         return CFP_E_OUTOFMEMORY;
     } catch (const CMemoryException&) {
         return CFP_E_OUTOFMEMORY;
     }
-    CCfgLock lock(*m_pCfgData);
-    if (!lock.Acquired())
-        return CFP_E_FAILED;
-    CFP_SETTINGS& s = *m_pCfgData->m_pSettings;
-    JoinNetAlertEntries(entries, s.szNetAlert, sizeof s.szNetAlert);
-    lock.Release();
-    for (std::string& entry : entries)
-        explicit_bzero(entry.data(), entry.size());
-    return 0;
 }
 
 std::vector<SNetAlertRecipient> CNetAlert::TreeRecipients() const {
