@@ -5,6 +5,45 @@
 
 namespace {
 
+// State images of a tree with check boxes: 1 unchecked, 2 checked.
+const UINT kStateImageMask = 0xF000;
+const UINT kStateChecked = 0x2000;
+
+std::string Item(int nID, const std::string& path) {
+    return AfxControlSubject(nID) + " item \"" + path + "\"";
+}
+
+CAutoResult WaitForItem(CScriptContext& ctx, int nID, const std::string& path) {
+    CAutoResult r = WaitForControl(ctx, nID);
+    return r ? ctx.am.WaitForTreeItem(nID, path, ctx.nTimeoutMs) : r;
+}
+
+CAutoResult PickAll(CScriptContext& ctx, const CScriptLine& line, bool bChecked) {
+    const int nID = ScriptInt(line.args[0]);
+    for (std::size_t i = 1; i < line.args.size(); ++i) {
+        const std::string& path = line.args[i].text;
+        CAutoResult r = WaitForItem(ctx, nID, path);
+        if (r)
+            r = ctx.am.CheckTreeItem(nID, path, bChecked);
+        if (!r)
+            return r;
+    }
+    return CAutoResult::Ok();
+}
+
+CAutoResult ExpectPicked(CScriptContext& ctx, int nID, const std::string& path, bool bWant) {
+    return PollScript(ctx, [&ctx, nID, path, bWant]() -> CAutoResult {
+        CAutoValue<UINT> state = ctx.am.GetTreeItemState(nID, path);
+        if (!state)
+            return state;
+        if ((state.value & kStateImageMask) == 0)
+            return CAutoResult::Fail(Item(nID, path) + " has no check box");
+        const bool bChecked = (state.value & kStateImageMask) == kStateChecked;
+        return AfxExpectState(Item(nID, path), CAutoValue<bool>(bChecked), bWant, "picked",
+                              "not picked");
+    });
+}
+
 struct CStateWord {
     const char* pszWord;
     UINT nBit;
@@ -27,14 +66,53 @@ std::string Joined(const std::vector<std::string>& texts) {
     std::string s;
     for (const std::string& t : texts)
         s += (s.empty() ? "\"" : " \"") + t + "\"";
-    return s.empty() ? "none" : s;
-}
-
-std::string Subject(int nID, const std::string& path) {
-    return AfxControlSubject(nID) + " item \"" + path + "\"";
+    return s.empty() ? "nothing" : s;
 }
 
 } // namespace
+
+CAutoResult RunExpandTreeItem(CScriptContext& ctx, const CScriptLine& line) {
+    const int nID = ScriptInt(line.args[0]);
+    const std::string& path = line.args[1].text;
+    CAutoResult r = WaitForItem(ctx, nID, path);
+    return r ? ctx.am.ExpandTreeItem(nID, path) : r;
+}
+
+CAutoResult RunPickTreeItems(CScriptContext& ctx, const CScriptLine& line) {
+    return PickAll(ctx, line, true);
+}
+
+CAutoResult RunUnpickTreeItems(CScriptContext& ctx, const CScriptLine& line) {
+    return PickAll(ctx, line, false);
+}
+
+CAutoResult ExpectTreeItemPicked(CScriptContext& ctx, int nID,
+                                 const std::vector<CScriptArg>& args) {
+    return ExpectPicked(ctx, nID, args[0].text, true);
+}
+
+CAutoResult ExpectTreeItemUnpicked(CScriptContext& ctx, int nID,
+                                   const std::vector<CScriptArg>& args) {
+    return ExpectPicked(ctx, nID, args[0].text, false);
+}
+
+CAutoResult ExpectTreeItemChildren(CScriptContext& ctx, int nID,
+                                   const std::vector<CScriptArg>& args) {
+    const std::string parent = args[0].text;
+    std::vector<std::string> want;
+    for (std::size_t i = 1; i < args.size(); ++i)
+        want.push_back(args[i].text);
+    return PollScript(ctx, [&ctx, nID, parent, want]() -> CAutoResult {
+        // The tree's own children, so that a text holding "/" stays one child.
+        CAutoValue<std::vector<std::string>> children = ctx.am.GetTreeChildren(nID, parent);
+        if (!children)
+            return children;
+        if (children.value != want)
+            return AfxExpectFailure(Item(nID, parent), "children " + Joined(want),
+                                    Joined(children.value));
+        return CAutoResult::Ok();
+    });
+}
 
 bool CheckSelect(const CScriptLine& line, std::string& error) {
     bool bQuoted = false, bNumbers = false;
@@ -59,12 +137,9 @@ bool CheckSelect(const CScriptLine& line, std::string& error) {
 
 CAutoResult RunSelectTreeItem(CScriptContext& ctx, const CScriptLine& line) {
     const int nID = ScriptInt(line.args[0]);
-    const std::string path = line.args[1].text;
+    const std::string& path = line.args[1].text;
     // The item may still be on its way (added by the step before).
-    CAutoResult r = PollScript(ctx, [&ctx, nID, path]() -> CAutoResult {
-        CAutoValue<UINT> state = ctx.am.GetTreeItemState(nID, path);
-        return state ? CAutoResult::Ok() : CAutoResult(state);
-    });
+    CAutoResult r = WaitForItem(ctx, nID, path);
     return r ? ctx.am.SelectTreeItem(nID, path) : r;
 }
 
@@ -83,22 +158,6 @@ bool CheckExpectTreeState(const std::vector<CScriptArg>& args, std::string& erro
     return true;
 }
 
-CAutoResult ExpectTreeChildren(CScriptContext& ctx, int nID, const std::vector<CScriptArg>& args) {
-    const std::string path = args[0].text;
-    std::vector<std::string> want;
-    for (std::size_t i = 1; i < args.size(); ++i)
-        want.push_back(args[i].text);
-    return PollScript(ctx, [&ctx, nID, path, want]() -> CAutoResult {
-        CAutoValue<std::vector<std::string>> r = ctx.am.GetTreeChildren(nID, path);
-        if (!r)
-            return r;
-        if (r.value != want)
-            return AfxExpectFailure(Subject(nID, path), "children " + Joined(want),
-                                    Joined(r.value));
-        return CAutoResult::Ok();
-    });
-}
-
 CAutoResult ExpectTreeState(CScriptContext& ctx, int nID, const std::vector<CScriptArg>& args) {
     const std::string path = args[0].text;
     std::vector<const CStateWord*> words;
@@ -115,7 +174,7 @@ CAutoResult ExpectTreeState(CScriptContext& ctx, int nID, const std::vector<CScr
                 for (const CStateWord& other : kStateWords)
                     if (other.nBit == w->nBit && other.bSet == bSet)
                         found = &other;
-                return AfxExpectFailure(Subject(nID, path), w->pszWord,
+                return AfxExpectFailure(Item(nID, path), w->pszWord,
                                         found ? found->pszWord : "another state");
             }
         }
