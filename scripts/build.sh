@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree: scripts/build.sh DIR [cmake options...]
-# CFGP_BUILD_TARGETS, if set, names the targets to build (all when unset).
+# CFGP_BUILD_TARGETS, if set, names the targets to build (default: all).
 # Jobs: CFGP_JOBS if set, else one per core, at most one per GiB of available
 # memory (sanitizer compiles and links of the Qt code need close to that).
 set -euo pipefail
