@@ -32,7 +32,7 @@ CNetAlert::~CNetAlert() {
 }
 
 void CNetAlert::DoDataExchange(CDataExchange* pDX) {
-    CCfgTab::DoDataExchange(pDX);
+    CCfgPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_NETALERT_TREE, m_treeRecipients);
 }
 
