@@ -136,6 +136,8 @@ CCfgPage* CCfgDlg::CreatePage(UINT nTemplateID, UINT nLabelID, UINT nLevel) {
     }
     pPage->ShowWindow(SW_HIDE);
     pPage->MoveWindow(&m_rcPage, TRUE);
+    // The Tab key goes from the tree into the page shown, then to the buttons.
+    pPage->SetWindowPos(&m_tree, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     std::string label;
     AfxLoadString(nLabelID, label);

@@ -66,41 +66,52 @@ bool TokenizeScriptLine(const std::string& line, std::vector<CScriptArg>& out, s
     return true;
 }
 
+namespace {
+
+// One line of a script; false with the reason when it is not a command the
+// table knows with arguments that fit it.
+bool ParseScriptLine(const std::string& raw, int nLine, CScriptLine& line, std::string& why) {
+    std::vector<CScriptArg> words;
+    if (!TokenizeScriptLine(raw, words, why))
+        return false;
+    line.nLine = nLine;
+    if (words.empty())
+        return true;
+    if (words[0].bQuoted) {
+        why = "a line must begin with a command";
+        return false;
+    }
+    line.command = words[0].text;
+    line.args.assign(words.begin() + 1, words.end());
+    line.pCommand = FindScriptCommand(line.command);
+    if (line.pCommand == nullptr) {
+        why = "unknown command \"" + line.command + "\"";
+        return false;
+    }
+    return CheckScriptLine(line, why);
+}
+
+} // namespace
+
 bool ParseScript(const std::string& text, std::vector<CScriptLine>& out, std::string& error) {
     out.clear();
+    error.clear();
     std::istringstream in(text);
     std::string raw;
     int nLine = 0;
+    // Every line is checked, so that one run shows every mistake.
     while (std::getline(in, raw)) {
         ++nLine;
-        std::vector<CScriptArg> words;
-        std::string why;
-        if (!TokenizeScriptLine(raw, words, why)) {
-            error = "line " + std::to_string(nLine) + ": " + why;
-            return false;
-        }
-        if (words.empty())
-            continue;
         CScriptLine line;
-        line.nLine = nLine;
-        if (words[0].bQuoted) {
-            error = "line " + std::to_string(nLine) + ": a line must begin with a command";
-            return false;
-        }
-        line.command = words[0].text;
-        line.args.assign(words.begin() + 1, words.end());
-        line.pCommand = FindScriptCommand(line.command);
-        if (line.pCommand == nullptr) {
-            error = "line " + std::to_string(nLine) + ": unknown command \"" + line.command + "\"";
-            return false;
-        }
-        if (!CheckScriptLine(line, why)) {
-            error = "line " + std::to_string(nLine) + ": " + why;
-            return false;
-        }
-        out.push_back(std::move(line));
+        std::string why;
+        if (!ParseScriptLine(raw, nLine, line, why))
+            error += (error.empty() ? "" : "\n") + ("line " + std::to_string(nLine) + ": " + why);
+        else if (!line.command.empty())
+            out.push_back(std::move(line));
     }
-    return true;
+    if (!error.empty())
+        out.clear();
+    return error.empty();
 }
 
 bool ParseScriptFile(const std::string& path, std::vector<CScriptLine>& out, std::string& error) {

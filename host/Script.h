@@ -25,6 +25,7 @@ struct CScriptLine {
 bool TokenizeScriptLine(const std::string& line, std::vector<CScriptArg>& out, std::string& error);
 
 // Parses a whole script; every line is tokenized and its command and arguments
-// checked. On failure the error reads "line N: ...".
+// checked. On failure the error holds one line "line N: ..." for each line
+// that is wrong, and out is empty.
 bool ParseScript(const std::string& text, std::vector<CScriptLine>& out, std::string& error);
 bool ParseScriptFile(const std::string& path, std::vector<CScriptLine>& out, std::string& error);

@@ -42,8 +42,9 @@ bool CheckKey(const CScriptLine& line, std::string& error) {
         return false;
     }
     for (std::size_t i = 2; i < line.args.size(); ++i)
-        if (line.args[i].text != "ctrl" && line.args[i].text != "shift") {
-            error = "unknown modifier \"" + line.args[i].text + "\" (ctrl or shift)";
+        if (line.args[i].text != "ctrl" && line.args[i].text != "shift" &&
+            line.args[i].text != "alt") {
+            error = "unknown modifier \"" + line.args[i].text + "\" (ctrl, shift or alt)";
             return false;
         }
     return true;
@@ -98,8 +99,11 @@ CAutoResult RunKey(CScriptContext& ctx, const CScriptLine& line) {
     KeyCode(line.args[1].text, vk);
     UINT mods = 0;
     for (std::size_t i = 2; i < line.args.size(); ++i)
-        mods |= line.args[i].text == "ctrl" ? CAutomation::kControl : CAutomation::kShift;
-    CAutoResult r = WaitForControl(ctx, nID);
+        mods |= line.args[i].text == "ctrl"    ? CAutomation::kControl
+                : line.args[i].text == "shift" ? CAutomation::kShift
+                                               : CAutomation::kAlt;
+    // ID 0: the key goes to whatever has the focus, as a person's would.
+    CAutoResult r = nID == 0 ? CAutoResult::Ok() : WaitForControl(ctx, nID);
     return r ? ctx.am.PressKey(nID, vk, mods) : r;
 }
 
@@ -185,8 +189,11 @@ CAutoResult RunCancel(CScriptContext& ctx, const CScriptLine&) {
 }
 
 CAutoResult RunScreenshot(CScriptContext& ctx, const CScriptLine& line) {
-    CAutoValue<HWND> dlg = ctx.am.WaitForDialog(0, ctx.nTimeoutMs);
-    if (!dlg)
-        return AfxExpectFailure("", "a window to take a picture of", "none");
-    return ctx.am.Screenshot(line.args[0].text);
+    // Whatever is on top: a dialog, a message box or a file dialog.
+    CAutoResult open = PollScript(ctx, [&ctx]() -> CAutoResult {
+        CAutoValue<std::string> title = ctx.am.GetTitle();
+        return title ? CAutoResult::Ok()
+                     : AfxExpectFailure("", "a window to take a picture of", "none");
+    });
+    return open ? ctx.am.Screenshot(line.args[0].text) : open;
 }

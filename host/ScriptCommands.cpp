@@ -16,10 +16,11 @@ CAutoResult PollScript(CScriptContext& ctx, const std::function<CAutoResult()>& 
     // that ends early.
     auto last = std::make_shared<CAutoResult>(CAutoResult::Fail("the condition was never checked"));
     std::function<CAutoResult()> fn = check;
+    // A failure that waiting cannot mend ends the wait at once.
     ctx.am.WaitUntil(
         [last, fn] {
             *last = fn();
-            return last->ok;
+            return last->ok || last->never;
         },
         "condition", ctx.nTimeoutMs);
     return *last;
@@ -32,6 +33,10 @@ CAutoResult WaitForControl(CScriptContext& ctx, int nID) {
             return r;
         if (!r.value)
             return CAutoResult::Fail("control " + std::to_string(nID) + " not found");
+        // Present, but where the user cannot reach it: a page not shown.
+        CAutoValue<bool> enabled = ctx.am.IsEnabled(nID);
+        if (!enabled && enabled.never)
+            return enabled;
         return CAutoResult::Ok();
     });
 }
@@ -43,7 +48,7 @@ const CScriptCommand kCommands[] = {
     {"page", "N", "page TEMPLATE", nullptr, &RunPage},
     {"click", "N", "click ID", nullptr, &RunClick},
     {"type", "N Q", "type ID \"text\"", nullptr, &RunType},
-    {"key", "N W W? W?", "key ID NAME [ctrl] [shift]", &CheckKey, &RunKey},
+    {"key", "N W W? W? W?", "key ID NAME [ctrl] [shift] [alt]", &CheckKey, &RunKey},
     {"select", "N T*", "select ID N... | select ID \"tree path\"", &CheckSelect, &RunSelect},
     {"slide", "N N", "slide ID N", nullptr, &RunSlide},
     {"check", "N N", "check ID N", nullptr, &RunCheckListItem},

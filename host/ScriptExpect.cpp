@@ -1,6 +1,7 @@
 #include "ScriptExpect.h"
 
 #include "ScriptEditCommands.h"
+#include "ScriptFocus.h"
 #include "ScriptListCommands.h"
 #include "ScriptPages.h"
 #include "ScriptTreeCommands.h"
@@ -161,6 +162,7 @@ const CExpectForm kExpectForms[] = {
     {"count", true, "N", "expect ID count N", nullptr, &ExpectItemCount},
     {"selected", true, "N*", "expect ID selected N...", nullptr, &ExpectSelectedItems},
     {"position", true, "N", "expect ID position N", nullptr, &ExpectTrackbarPosition},
+    {"focus", false, "N", "expect focus ID", nullptr, &ExpectFocus},
     {"label", true, "T", "expect ID label \"text\" | expect ID label none", &CheckExpectLabel,
      &ExpectLabel},
     {"completions", true, "Q*", "expect ID completions \"proposal\"...", nullptr,

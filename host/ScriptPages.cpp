@@ -60,9 +60,11 @@ CAutoResult SelectPageByTemplate(CScriptContext& ctx, int nTemplateID) {
         CTreeCtrl* pTree = ActivePageTree(ctx, why);
         if (pTree == nullptr)
             return CAutoResult::Fail(why);
+        // The dialog makes all its pages when it opens: a page missing now
+        // never comes.
         if (!FindPagePath(*pTree, pTree->GetRootItem(), "", nTemplateID, *path))
-            return CAutoResult::Fail("no page of template " + std::to_string(nTemplateID) +
-                                     " in the page tree");
+            return CAutoResult::Never("no page of template " + std::to_string(nTemplateID) +
+                                      " in the page tree");
         return CAutoResult::Ok();
     });
     if (!found)

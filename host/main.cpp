@@ -16,8 +16,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 // After cfpDoConfig has returned the driver may still be finishing a step that
 // runs on this thread; keep its events flowing until it ends.
@@ -49,9 +56,16 @@ int main(int argc, char** argv) {
         std::fputs(g_pszHostUsage, stdout);
         return 0;
     }
+    if (options.home && !IsFolder(*options.home)) {
+        std::fprintf(stderr, "cfgp-host: --home %s: no such folder\n", options.home->c_str());
+        return 2;
+    }
     std::vector<CScriptLine> script;
     if (options.script && !ParseScriptFile(*options.script, script, error)) {
-        std::fprintf(stderr, "%s: %s\n", options.script->c_str(), error.c_str());
+        // One line for each mistake, each named by the file.
+        std::istringstream lines(error);
+        for (std::string line; std::getline(lines, line);)
+            std::fprintf(stderr, "%s: %s\n", options.script->c_str(), line.c_str());
         return 2;
     }
     if (options.home)

@@ -15,6 +15,8 @@
 #include "../platform/base/include/base/BaseStringIds.h"
 // The setup interface
 #include "../modules/setiface/include/setiface/SetifaceIds.h"
+// The sound applet
+#include "../modules/mmsys/include/mmsys/MmsysResource.h"
 // The task library
 #include "../platform/task/include/task/TaskResource.h"
 

@@ -6,6 +6,7 @@
 #include <ui/kivUInt.h>
 #include <win32/Cpl.h>
 #include <win32/Module.h>
+#include <win32/WinError.h>
 
 CSounds::CSounds(CCfgData* pCfgData, CWnd* pParentWnd)
     : CCfgPage(pCfgData, g_pcSounds, pParentWnd) {}
@@ -48,7 +49,11 @@ void CSounds::OnSoundSettings() {
                 info.dwSize == sizeof(NEWCPLINFOW) || info.dwSize == sizeof(NEWCPLINFOA)
                     ? static_cast<LPARAM>(info.lData)
                     : reinterpret_cast<LPARAM>(hApplet);
-            if (pfnApplet(GetSafeHwnd(), CPL_DBLCLK, nApplet, lData) == 0)
+            // An applet that refuses after telling the user why (its last
+            // error ERROR_CANCELLED) needs no second message.
+            SetLastError(0);
+            if (pfnApplet(GetSafeHwnd(), CPL_DBLCLK, nApplet, lData) == 0 ||
+                GetLastError() == ERROR_CANCELLED)
                 dwError = 0;
             pfnApplet(nullptr, CPL_EXIT, 0, 0);
         }

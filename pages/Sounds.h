@@ -13,7 +13,8 @@ public:
 
 protected:
     // Runs the last applet of "mmsys.cpl" and waits until the user closed it;
-    // a failure is shown as message IDS_ERR_SOUNDS with its code.
+    // a failure is shown as message IDS_ERR_SOUNDS with its code, unless the
+    // applet has already told the user why it refused.
     afx_msg void OnSoundSettings();
 
     DECLARE_MESSAGE_MAP()

@@ -9,7 +9,7 @@ packages=(
     libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format clang-tidy
-    fonts-dejavu-core
+    fonts-dejavu-core adwaita-icon-theme
     libcurl4-openssl-dev python3 python3-aiosmtpd ca-certificates openssl
 )
 

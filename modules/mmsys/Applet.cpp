@@ -5,16 +5,36 @@
 // CPL_EXIT). Where the target shows its own sound dialog, this one starts the
 // desktop's sound settings (CSoundPrograms) and returns when the user has
 // closed them. With none installed it tells the user so in a message box
-// owned by the caller's window and answers CPL_DBLCLK with a failure.
+// owned by the caller's window, in the language of the product that loaded
+// it, and answers CPL_DBLCLK with a failure whose last error is
+// ERROR_CANCELLED: the user has been told, so the caller need not say more.
 #include "SoundPrograms.h"
 
 #include <framework/MessageBox.h>
 #include <framework/Messages.h>
+#include <mmsys/MmsysResource.h>
+#include <ui/kivUInt.h>
 #include <win32/Cpl.h>
+#include <win32/ResourceModule.h>
+#include <win32/WinError.h>
 
 #include <cstring>
 
 namespace {
+
+// A text of the product's language module (the UI library's), with "%1"
+// replaced; the English text when there is none.
+std::string Text(UINT nID, const char* pszEnglish, const std::string& arg = std::string()) {
+    char buffer[1024] = {};
+    HINSTANCE hLang = usiGetLang();
+    std::string text = hLang != nullptr && LoadStringA(hLang, nID, buffer, sizeof buffer) > 0
+                           ? std::string(buffer)
+                           : std::string(pszEnglish);
+    const std::size_t at = text.find("%1");
+    if (at != std::string::npos)
+        text.replace(at, 2, arg);
+    return text;
+}
 
 // The applet's data word, handed back with CPL_DBLCLK.
 const LONG kSoundsData = 0x534E44; // "SND"
@@ -36,10 +56,14 @@ LONG OpenSoundSettings(HWND hwndOwner) {
     case CSoundPrograms::kRan:
         return 0;
     case CSoundPrograms::kNoneInstalled: {
-        std::string text = "No program for the sound settings is installed on this computer.";
+        std::string text = Text(IDS_MMSYS_NO_PROGRAM,
+                                "No program for the sound settings is installed on this computer.");
         if (!list.empty())
-            text += "\n\nInstall one of these: " + CSoundPrograms::Names(list) + ".";
-        MessageBoxA(hwndOwner, text.c_str(), "Sound", MB_OK | MB_ICONWARNING);
+            text += "\n\n" + Text(IDS_MMSYS_INSTALL_ONE, "Install one of these: %1.",
+                                  CSoundPrograms::Names(list));
+        MessageBoxA(hwndOwner, text.c_str(), Text(IDS_MMSYS_TITLE, "Sound").c_str(),
+                    MB_OK | MB_ICONWARNING);
+        SetLastError(ERROR_CANCELLED);
         return 1;
     }
     case CSoundPrograms::kFailed:

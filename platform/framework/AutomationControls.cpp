@@ -26,8 +26,8 @@ CAutoValue<CWndRecord*> FindControl(int id) {
     if (CWndRecord* c = CWndCore::FindChild(dlg.value, id, true))
         return CAutoValue<CWndRecord*>(c);
     if (CWndCore::FindChild(dlg.value, id, false) != nullptr)
-        return CAutoResult::Fail("control " + Str(id) + " of dialog " + Str(DialogId(dlg.value)) +
-                                 " is on a page that is not shown");
+        return CAutoResult::Never("control " + Str(id) + " of dialog " + Str(DialogId(dlg.value)) +
+                                  " is on a page that is not shown");
     return CAutoResult::Fail("control " + Str(id) + " not found in dialog " +
                              Str(DialogId(dlg.value)));
 }

@@ -375,6 +375,58 @@ CWndRecord* CWndCore::FindChild(CWndRecord* r, int id, bool visibleDialogsOnly) 
     return nullptr;
 }
 
+void CWndCore::Restack(CWndRecord* r, HWND hInsertAfter) {
+    CWndRecord* parent = CWndTable::Lookup(r->hParent);
+    if (parent == nullptr)
+        return;
+    std::vector<HWND>& list = parent->children;
+    auto self = std::find(list.begin(), list.end(), r->hWnd);
+    if (self == list.end())
+        return;
+    list.erase(self);
+    auto at = list.end();
+    if (hInsertAfter == HWND_TOP) {
+        at = list.begin();
+    } else if (hInsertAfter != HWND_BOTTOM) {
+        at = std::find(list.begin(), list.end(), hInsertAfter);
+        at = at == list.end() ? list.end() : at + 1;
+    }
+    list.insert(at, r->hWnd);
+    CWndRecord* top = parent;
+    while (!top->widget.isNull() && !top->widget->isWindow()) {
+        CWndRecord* up = CWndTable::Lookup(top->hParent);
+        if (up == nullptr)
+            break;
+        top = up;
+    }
+    LinkTabOrder(top);
+}
+
+namespace {
+
+void CollectTabOrder(CWndRecord* r, std::vector<QWidget*>& out) {
+    for (HWND h : r->children) {
+        CWndRecord* c = CWndTable::Lookup(h);
+        if (c == nullptr || c->widget.isNull() || c->destroying)
+            continue;
+        if (c->isDialog) {
+            if (c->style & DS_CONTROL)
+                CollectTabOrder(c, out);
+        } else if (c->widget->focusPolicy() != Qt::NoFocus) {
+            out.push_back(c->widget);
+        }
+    }
+}
+
+} // namespace
+
+void CWndCore::LinkTabOrder(CWndRecord* top) {
+    std::vector<QWidget*> order;
+    CollectTabOrder(top, order);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 CUserInputScope::CUserInputScope() {
     CWndCore::EnterInput();
 }

@@ -41,4 +41,11 @@ public:
     // Children in creation order, searched for a control ID: direct
     // children first, then the children of child dialogs.
     static CWndRecord* FindChild(CWndRecord* r, int id, bool visibleDialogsOnly);
+    // Moves a child window to just behind hInsertAfter among its siblings
+    // (HWND_TOP: first, HWND_BOTTOM: last), then lets the Tab key follow the
+    // new order in the top-level window.
+    static void Restack(CWndRecord* r, HWND hInsertAfter);
+    // Links the Tab order of a top-level window: its controls in child order,
+    // the controls of a child dialog (DS_CONTROL) where that dialog stands.
+    static void LinkTabOrder(CWndRecord* top);
 };

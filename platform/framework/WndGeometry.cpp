@@ -72,12 +72,20 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     if (!(nFlags & (SWP_NOMOVE)) || !(nFlags & SWP_NOSIZE))
         MoveWindow(x, y, cx, cy, !(nFlags & SWP_NOREDRAW));
     if (!(nFlags & SWP_NOZORDER)) {
-        if (pWndInsertAfter == reinterpret_cast<const CWnd*>(HWND_BOTTOM))
+        HWND hAfter = nullptr;
+        if (pWndInsertAfter == reinterpret_cast<const CWnd*>(HWND_BOTTOM)) {
             r->widget->lower();
-        else if (pWndInsertAfter == nullptr)
+            hAfter = HWND_BOTTOM;
+        } else if (pWndInsertAfter == nullptr) {
             r->widget->raise();
-        else if (CWndRecord* after = CWndTable::Lookup(pWndInsertAfter->m_hWnd))
+            hAfter = HWND_TOP;
+        } else if (CWndRecord* after = CWndTable::Lookup(pWndInsertAfter->m_hWnd)) {
             r->widget->stackUnder(after->widget);
+            hAfter = after->hWnd;
+        }
+        // Among sibling controls the place is also the place in the Tab order.
+        if (!r->widget->isWindow() && (hAfter != nullptr || pWndInsertAfter == nullptr))
+            CWndCore::Restack(r, hAfter);
     }
     if (nFlags & SWP_SHOWWINDOW)
         ShowWindow(SW_SHOW);

@@ -30,9 +30,11 @@ struct CWndRecord {
     std::unique_ptr<CWnd> pDefault;
     // The class behaviour of a control; null for dialogs.
     std::unique_ptr<CControlImpl> impl;
-    HWND hParent = nullptr;     // the parent of a child window
-    HWND hOwner = nullptr;      // the owner of a top-level window
-    std::vector<HWND> children; // in creation (template) order
+    HWND hParent = nullptr; // the parent of a child window
+    HWND hOwner = nullptr;  // the owner of a top-level window
+    // In creation (template) order unless SetWindowPos moved one: the order
+    // of the Tab key and of radio groups, as on the target system.
+    std::vector<HWND> children;
     int id = 0;
     DWORD style = 0;
     DWORD exStyle = 0;

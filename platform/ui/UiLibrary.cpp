@@ -1,6 +1,7 @@
 #include "UiLibrary.h"
 
 #include "UiHelpViewer.h"
+#include "UiIconTheme.h"
 #include "UiImageFactory.h"
 
 #include <base/kivBase.h>
@@ -108,12 +109,16 @@ bool CUiLibrary::LoadLanguageModule(WORD wLanguage, DWORD* pdwCode) {
 }
 
 void CUiLibrary::BuildImageLists() {
+    // One icon per index for both lists: it makes its pictures when a control
+    // first paints it, once per size (nothing is drawn here).
+    CUiIconTheme::Prepare();
     static const int kSizes[2] = {16, 32};
-    for (int n = 0; n < 2; ++n) {
-        CImageList& list = m_imageLists[n];
-        list.Create(kSizes[n], kSizes[n], ILC_COLOR32 | ILC_MASK, USI_IMAGE_COUNT, 0);
-        for (int i = 0; i < USI_IMAGE_COUNT; ++i)
-            list.Add(CUiImageFactory::Icon(i));
+    for (int n = 0; n < 2; ++n)
+        m_imageLists[n].Create(kSizes[n], kSizes[n], ILC_COLOR32 | ILC_MASK, USI_IMAGE_COUNT, 0);
+    for (int i = 0; i < USI_IMAGE_COUNT; ++i) {
+        const QIcon icon = CUiImageFactory::Icon(i);
+        for (CImageList& list : m_imageLists)
+            list.Add(icon);
     }
 }
 

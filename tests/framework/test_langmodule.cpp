@@ -176,7 +176,8 @@ void ExpectLaidOut(CDialog& dlg, int templateId) {
     int controls = 0;
     for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         HWND h = AfxGetHwnd(w);
-        if (h == nullptr)
+        // A label of size 0 only names the field after it for screen readers.
+        if (h == nullptr || w->geometry().isEmpty())
             continue;
         ++controls;
         std::string what = "control " + std::to_string(GetDlgCtrlID(h)) + " (\"" +

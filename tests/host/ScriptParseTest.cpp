@@ -56,6 +56,8 @@ TEST(ScriptParse, AcceptsEveryCommandForm) {
                          "type 1100 \"mail.example.com\"\n"
                          "key 1093 delete\n"
                          "key 1093 a ctrl shift\n"
+                         "key 0 h alt\n"
+                         "key 1093 a ctrl shift alt\n"
                          "select 1076 0 2 5\n"
                          "select 1076\n"
                          "slide 1200 -1\n"
@@ -78,6 +80,7 @@ TEST(ScriptParse, AcceptsEveryCommandForm) {
                          "expect title \"Settings\"\n"
                          "expect message \"Saved\"\n"
                          "expect help 0x10004\n"
+                         "expect focus 1214\n"
                          "screenshot shot.png\n"
                          "screenshot \"with blank.png\"\n"
                          "ok\n"
@@ -85,7 +88,7 @@ TEST(ScriptParse, AcceptsEveryCommandForm) {
     std::vector<CScriptLine> lines;
     std::string error;
     ASSERT_TRUE(ParseScript(script, lines, error)) << error;
-    EXPECT_EQ(lines.size(), 32u);
+    EXPECT_EQ(lines.size(), 35u);
     EXPECT_EQ(lines[1].nLine, 2);
     for (const CScriptLine& l : lines)
         EXPECT_NE(l.pCommand, nullptr) << l.command;
@@ -104,7 +107,7 @@ TEST(ScriptParse, ReportsTheLineOfEachMistake) {
         {"click 1 2\n", "line 1: too many arguments"},
         {"type 1 bare\n", "line 1: expected a \"quoted text\""},
         {"\n\nkey 1 f1\n", "line 3: unknown key \"f1\""},
-        {"key 1 a alt\n", "line 1: unknown modifier \"alt\""},
+        {"key 1 a meta\n", "line 1: unknown modifier \"meta\""},
         {"file /tmp/x\n", "line 1: file takes"},
         {"expect 1043 ticked\n", "line 1: unknown expect form \"ID ticked\""},
         {"expect 1043\n", "line 1: expect ID needs"},

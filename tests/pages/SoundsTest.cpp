@@ -90,7 +90,8 @@ TEST_F(SoundsTest, WithoutTheModuleTheMessageNamesTheMissingModule) {
     EXPECT_EQ(Log(), "");
 }
 
-TEST_F(SoundsTest, NoProgramInstalledIsSaidAndTheAppletFails) {
+// The applet says why it refused; the page adds no second box with a code.
+TEST_F(SoundsTest, NoProgramInstalledIsSaidOnceByTheApplet) {
     setenv("MMSYS_SOUND_PROGRAMS", "absent-mixer-1:absent-mixer-2 sound", 1);
     RunDialog([&](CAutomation& am) {
         ShowPage(am, kSounds);
@@ -98,10 +99,6 @@ TEST_F(SoundsTest, NoProgramInstalledIsSaidAndTheAppletFails) {
         EXPECT_NE(applet.find("No program for the sound settings is installed"), std::string::npos)
             << applet;
         EXPECT_NE(applet.find("absent-mixer-1, absent-mixer-2 sound"), std::string::npos) << applet;
-        CAutoValue<std::string> page = am.WaitForMessageBox();
-        ASSERT_TRUE(page) << page.error;
-        EXPECT_NE(page.value.find("42000"), std::string::npos) << page.value;
-        EXPECT_TRUE(am.AnswerMessageBox(IDOK));
         ExpectPageUsable(am);
         EXPECT_TRUE(am.Click(IDCANCEL));
     });

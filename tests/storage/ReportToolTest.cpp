@@ -78,7 +78,9 @@ TEST_F(ReportTool, BadUsageExitsTwo) {
     for (const auto& args : cases) {
         const SRunResult result = Tool(args);
         EXPECT_EQ(result.status, 2) << (args.empty() ? "" : args[0]);
-        EXPECT_NE(result.err.find("usage"), std::string::npos) << result.err;
+        // One line that names the problem, not the whole usage text.
+        EXPECT_EQ(Lines(result.err), 1u) << result.err;
+        EXPECT_NE(result.err.find("report"), std::string::npos) << result.err;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ProcessRun.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -48,10 +49,17 @@ int WaitProgram(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-SRunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
+namespace {
+
+// Runs the program with its standard output and error collected; with input
+// (may be null) as its standard input, written while the output is read, so
+// that neither side can block the other.
+SRunResult Run(const std::string& program, const std::vector<std::string>& args,
+               const std::string* input) {
     SRunResult result;
     int out[2];
     int err[2];
+    int in[2] = {-1, -1};
     if (!OpenPipe(out))
         return result;
     if (!OpenPipe(err)) {
@@ -59,15 +67,34 @@ SRunResult RunProgram(const std::string& program, const std::vector<std::string>
         close(out[1]);
         return result;
     }
-    const pid_t pid = SpawnRedirected(program, args, -1, out[1], err[1]);
+    // A child that ends without reading its input must not end the test.
+    if (input != nullptr)
+        signal(SIGPIPE, SIG_IGN);
+    if (input != nullptr && !OpenPipe(in)) {
+        close(out[0]);
+        close(out[1]);
+        close(err[0]);
+        close(err[1]);
+        return result;
+    }
+    const pid_t pid = SpawnRedirected(program, args, in[0], out[1], err[1]);
     close(out[1]);
     close(err[1]);
+    if (in[0] >= 0) {
+        close(in[0]);
+        fcntl(in[1], F_SETFL, O_NONBLOCK);
+    }
+    std::size_t written = 0;
+    if (input != nullptr && input->empty()) {
+        close(in[1]);
+        in[1] = -1;
+    }
     if (pid > 0) {
-        pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
         std::string* sinks[2] = {&result.out, &result.err};
         int open = 2;
         while (open > 0) {
-            if (poll(fds, 2, -1) < 0) {
+            if (poll(fds, 3, -1) < 0) {
                 if (errno == EINTR)
                     continue;
                 break;
@@ -84,10 +111,34 @@ SRunResult RunProgram(const std::string& program, const std::vector<std::string>
                     --open;
                 }
             }
+            if (fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLHUP | POLLERR))) {
+                const ssize_t n =
+                    write(fds[2].fd, input->data() + written, input->size() - written);
+                if (n > 0)
+                    written += static_cast<std::size_t>(n);
+                if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input->size()) {
+                    close(fds[2].fd);
+                    fds[2].fd = -1;
+                    in[1] = -1;
+                }
+            }
         }
         result.status = WaitProgram(pid);
     }
+    if (in[1] >= 0)
+        close(in[1]);
     close(out[0]);
     close(err[0]);
     return result;
+}
+
+} // namespace
+
+SRunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    return Run(program, args, nullptr);
+}
+
+SRunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& input) {
+    return Run(program, args, &input);
 }

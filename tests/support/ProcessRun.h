@@ -15,6 +15,9 @@ struct SRunResult {
 // Runs program (a path) with args, waits for it and collects its stdout and
 // stderr; status stays -1 when it could not be started.
 SRunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+// The same with input as the child's standard input.
+SRunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& input);
 // Starts program without waiting; its output goes where the test's goes. -1
 // when it could not be started.
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& args);

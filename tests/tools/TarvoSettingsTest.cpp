@@ -62,31 +62,44 @@ TEST_F(TarvoSettings, HomeOptionOverridesTarvoHome) {
     EXPECT_EQ(Run({"--home=" + other, "profile", "get", "A", "k"}).out, "v\n");
 }
 
-TEST_F(TarvoSettings, BadUsageGivesTwoWithTheUsageText) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"--home"},
-        {"--bogus", "profile", "list"},
-        {"nogroup", "list"},
-        {"profile"},
-        {"profile", "get", "OnlySection"},
-        {"profile", "set", "A", "k"},
-        {"profile", "list", "extra"},
-        {"profile", "frobnicate"},
-        {"user", "set", "A", "12x"},
-        {"user", "set", "A", "4294967296"},
-        {"user", "set", "A", "-1"},
-        {"user", "set-binary", "A", "abc"},
-        {"user", "set-binary", "A", "zz"},
-        {"user", "get"},
+// A bad use says what is wrong in one line, without the whole usage text.
+TEST_F(TarvoSettings, BadUsageGivesTwoAndOneLineNamingTheProblem) {
+    const struct {
+        std::vector<std::string> args;
+        const char* problem;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"--home"}, "--home needs a folder"},
+        {{"--bogus", "profile", "list"}, "unknown option --bogus"},
+        {{"nogroup", "list"}, "unknown command group nogroup"},
+        {{"profile"}, "profile needs a command: get, set, delete, list"},
+        {{"profile", "frobnicate"},
+         "profile has no command \"frobnicate\": get, set, delete, list"},
+        {{"profile", "get", "OnlySection"},
+         "wrong words for profile get; use profile get SECTION KEY"},
+        {{"profile", "get", "Section/"}, "wrong words for profile get"},
+        {{"profile", "set", "A", "k"},
+         "wrong words for profile set; use profile set SECTION KEY TEXT"},
+        {{"profile", "list", "extra"}, "wrong words for profile list; use profile list"},
+        {{"user", "set", "A", "12x"}, "not a 32-bit number: 12x"},
+        {{"user", "set", "A", "4294967296"}, "not a 32-bit number: 4294967296"},
+        {{"user", "set", "A", "-1"}, "not a 32-bit number: -1"},
+        {{"user", "set-binary", "A", "abc"}, "not an even number of hex digits: abc"},
+        {{"user", "set-binary", "A", "zz"}, "not an even number of hex digits: zz"},
+        {{"user", "get"}, "wrong words for user get; use user get NAME"},
+        {{"report", "delete-object", "x"}, "wrong words for report delete-object"},
+        {{"setup", "set", "LastCheck"}, "wrong words for setup set; use setup set NAME NUMBER|now"},
     };
-    for (const auto& args : cases) {
-        SRunResult r = Run(args);
+    for (const auto& c : cases) {
+        SRunResult r = Run(c.args);
         std::string line;
-        for (const auto& a : args)
+        for (const auto& a : c.args)
             line += a + " ";
         EXPECT_EQ(r.status, 2) << line;
-        EXPECT_NE(r.err.find("usage: tarvo-settings"), std::string::npos) << line;
+        EXPECT_EQ(r.err.rfind(std::string("tarvo-settings: ") + c.problem, 0), 0u)
+            << line << "gave: " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << line << "gave: " << r.err;
+        EXPECT_EQ(r.err.find("usage: tarvo-settings"), std::string::npos) << line;
     }
     EXPECT_FALSE(fs::exists(m_env.UserFile()));
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ctime>
 
 namespace {
@@ -92,7 +94,9 @@ TEST_F(TarvoSetup, RefusesWhatTheFileCannotHold) {
     for (const auto& c : cases) {
         SRunResult r = Run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args.back() << ": " << r.err;
-        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+        // One line that names the problem, not the whole usage text.
+        EXPECT_EQ(r.err.rfind("tarvo-settings: ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_EQ(Run({"setup", "get", "ServerVersion"}).status, 3) << "nothing was written";
 }

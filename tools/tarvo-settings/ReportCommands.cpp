@@ -136,8 +136,7 @@ int RunReportGroup(const std::vector<std::string>& args) {
     const bool known = (command == "get" && n == 2) || (command == "set" && n == 3) ||
                        (command == "list" && n == 1) || (command == "delete-object" && n == 1);
     if (!known) {
-        return UsageError(command.empty() ? "report needs a command"
-                                          : "bad use of report " + command);
+        return CommandUsageError("report", command);
     }
     if (command != "list" && command != "delete-object" && args[1].empty()) {
         return UsageError("a property needs a name");
@@ -159,7 +158,11 @@ int RunReportGroup(const std::vector<std::string>& args) {
         if (code != 0) {
             return Failure("cannot open or create " + kObjectText, code);
         }
-        if (const DWORD setCode = storage.Set(object, args[1], args[2])) {
+        std::string text;
+        if (const int status = ReadValueArgument(args[2], text)) {
+            return status;
+        }
+        if (const DWORD setCode = storage.Set(object, args[1], text)) {
             return Failure("cannot write " + args[1] + " of " + kObjectText, setCode);
         }
         return kExitOk;

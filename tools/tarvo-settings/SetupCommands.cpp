@@ -39,8 +39,7 @@ int RunSetupGroup(const std::vector<std::string>& args) {
     const bool known = (command == "get" && n == 2) || (command == "set" && n == 3) ||
                        (command == "delete" && n == 2) || (command == "list" && n == 1);
     if (!known)
-        return UsageError(command.empty() ? "setup needs a command"
-                                          : "bad use of setup " + command);
+        return CommandUsageError("setup", command);
     std::string name;
     if (n >= 2) {
         name = CSetupState::KnownName(args[1]);

@@ -73,7 +73,7 @@ int RunUserGroup(const std::vector<std::string>& args) {
                        (command == "set-binary" && n == 3) || (command == "delete" && n == 2) ||
                        (command == "list" && n == 1);
     if (!known)
-        return UsageError(command.empty() ? "user needs a command" : "bad use of user " + command);
+        return CommandUsageError("user", command);
     const std::string store = basGetUserStoreFilePath();
 
     if (command == "get") {

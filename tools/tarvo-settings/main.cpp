@@ -29,15 +29,53 @@ void PrintUsage(FILE* to) {
     for (const SCommandGroup& g : kGroups)
         std::fputs(g.usage, to);
     std::fprintf(to, "--home DIR overrides TARVO_HOME, the program folder.\n"
+                     "A TEXT of - is read from standard input (without its last line end).\n"
                      "Exit status: 0 done, 1 failed, 2 bad usage, 3 key or value absent.\n");
 }
 
 } // namespace
 
 int UsageError(const std::string& problem) {
-    std::fprintf(stderr, "tarvo-settings: %s\n", problem.c_str());
-    PrintUsage(stderr);
+    std::fprintf(stderr, "tarvo-settings: %s (see tarvo-settings --help)\n", problem.c_str());
     return kExitUsage;
+}
+
+int CommandUsageError(const std::string& group, const std::string& command) {
+    std::vector<std::string> forms, commands;
+    for (const SCommandGroup& g : kGroups) {
+        if (group != g.word)
+            continue;
+        std::string usage = g.usage;
+        for (std::size_t at = 0; at < usage.size();) {
+            std::size_t end = usage.find('\n', at);
+            if (end == std::string::npos)
+                end = usage.size();
+            std::string line = usage.substr(at, end - at);
+            at = end + 1;
+            line.erase(0, line.find_first_not_of(' '));
+            const std::size_t first = line.find(' ');
+            const std::string word =
+                first == std::string::npos
+                    ? ""
+                    : line.substr(first + 1, line.find(' ', first + 1) - first - 1);
+            if (!word.empty() && (commands.empty() || commands.back() != word))
+                commands.push_back(word);
+            if (!command.empty() && word == command)
+                forms.push_back(line);
+        }
+    }
+    auto joined = [](const std::vector<std::string>& words, const char* sep) {
+        std::string s;
+        for (const std::string& w : words)
+            s += (s.empty() ? "" : sep) + w;
+        return s;
+    };
+    if (!forms.empty())
+        return UsageError("wrong words for " + group + " " + command + "; use " +
+                          joined(forms, " or "));
+    return UsageError((command.empty() ? group + " needs a command"
+                                       : group + " has no command \"" + command + "\"") +
+                      ": " + joined(commands, ", "));
 }
 
 int Failure(const std::string& what, DWORD code) {
@@ -65,9 +103,12 @@ int main(int argc, char** argv) {
     while (i < args.size() && args[i].starts_with("-")) {
         if (args[i] == "--help" || args[i] == "-h") {
             PrintUsage(stdout);
+            PrintStores(stdout);
             PrintKnownKeys(stdout);
             return kExitOk;
         }
+        if (args[i] == "--home" && i + 1 == args.size())
+            return UsageError("--home needs a folder");
         if ((args[i] == "--home" && i + 1 < args.size()) || args[i].starts_with("--home=")) {
             const bool joined = args[i] != "--home";
             const std::string folder = joined ? args[i].substr(7) : args[i + 1];

@@ -8,9 +8,13 @@
 struct CAutoResult {
     bool ok = true;
     std::string error;
+    // A failure that waiting cannot mend (a control on a page that is not
+    // shown): a step that waits for its condition gives up at once.
+    bool never = false;
 
     static CAutoResult Ok() { return {}; }
     static CAutoResult Fail(std::string text) { return {false, std::move(text)}; }
+    static CAutoResult Never(std::string text) { return {false, std::move(text), true}; }
     explicit operator bool() const { return ok; }
 };
 

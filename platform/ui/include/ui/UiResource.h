@@ -20,6 +20,25 @@
 #define IDS_UI_NOHELPFILE 30006
 #define IDS_UI_ERRORCODEONLY 30007
 
+// Names of the pictures of the image lists (30080 to 30099). A picture the
+// icon theme lacks is drawn with the first letter of its name, so a language
+// gives each the name its page has in the page tree.
+#define IDS_UI_IMAGE_CHEST 30080
+#define IDS_UI_IMAGE_NETALERT 30081
+#define IDS_UI_IMAGE_EXCLUDE 30082
+#define IDS_UI_IMAGE_REPORT 30083
+#define IDS_UI_IMAGE_SIMPLESKIN 30084
+#define IDS_UI_IMAGE_CONFIRM 30085
+#define IDS_UI_IMAGE_LANGUAGE 30086
+#define IDS_UI_IMAGE_SOUNDS 30087
+#define IDS_UI_IMAGE_UPDATE 30088
+#define IDS_UI_IMAGE_GENERAL 30089
+#define IDS_UI_IMAGE_LOGGING 30090
+#define IDS_UI_IMAGE_CONNECTION 30091
+#define IDS_UI_IMAGE_ENHANCED 30092
+#define IDS_UI_IMAGE_SMTP 30093
+#define IDS_UI_IMAGE_RECIPIENTS 30094
+
 // The label of confirmation question i is IDS_UI_CONFIRM_FIRST + i.
 #define IDS_UI_CONFIRM_FIRST 17000
 
