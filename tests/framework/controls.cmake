@@ -1,12 +1,10 @@
 # Tests of the tree, list and header controls and of image lists (included
 # from this folder's CMakeLists.txt).
 set(CONTROLS_TEST_SUPPORT ${CMAKE_CURRENT_LIST_DIR}/ControlsTestSupport.cpp)
-foreach(test treectrl listctrl imagelist)
-    if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/test_${test}.cpp)
-        continue()
-    endif()
+foreach(subject TreeCtrl ListCtrl ImageList)
+    string(TOLOWER ${subject} test)
     cfgp_add_gtest(test_${test}
-        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_${test}.cpp ${CONTROLS_TEST_SUPPORT}
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/${subject}Test.cpp ${CONTROLS_TEST_SUPPORT}
         LIBS framework win32 Qt6::Widgets
         LABELS framework controls)
 endforeach()
