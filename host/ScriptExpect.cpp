@@ -1,7 +1,9 @@
 #include "ScriptExpect.h"
 
+#include "ScriptEditCommands.h"
 #include "ScriptListCommands.h"
 #include "ScriptPages.h"
+#include "ScriptTreeCommands.h"
 
 #include <framework/AutoExpect.h>
 #include <framework/Automation.h>
@@ -139,7 +141,16 @@ const CExpectForm kExpectForms[] = {
     {"item", true, "N W", "expect ID item N checked|unchecked", &CheckExpectItemState,
      &ExpectItemState},
     {"count", true, "N", "expect ID count N", nullptr, &ExpectItemCount},
+    {"selected", true, "N*", "expect ID selected N...", nullptr, &ExpectSelectedItems},
     {"position", true, "N", "expect ID position N", nullptr, &ExpectTrackbarPosition},
+    {"label", true, "T", "expect ID label \"text\" | expect ID label none", &CheckExpectLabel,
+     &ExpectLabel},
+    {"completions", true, "Q*", "expect ID completions \"proposal\"...", nullptr,
+     &ExpectCompletions},
+    {"picked", true, "Q", "expect ID picked \"path\"", nullptr, &ExpectTreeItemPicked},
+    {"unpicked", true, "Q", "expect ID unpicked \"path\"", nullptr, &ExpectTreeItemUnpicked},
+    {"children", true, "Q Q*", "expect ID children \"path\" \"text\"...", nullptr,
+     &ExpectTreeItemChildren},
 };
 
 // Splits "expect ..." into its form, the ID (0 without one) and the rest.
