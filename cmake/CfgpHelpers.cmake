@@ -4,6 +4,10 @@ set(CFGP_TEST_CASES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CfgpTestCases.cmake)
 # of their own: for comparing the cost of a process per case.
 option(CFGP_TEST_PER_CASE "One CTest entry per test case" ON)
 
+# Target cfgp_thread_tests builds every test labelled "threads" (and what
+# those tests run); the ThreadSanitizer phase builds it and runs ctest -L threads.
+add_custom_target(cfgp_thread_tests)
+
 # cfgp_add_gtest(NAME SOURCES... [LIBS ...] [LABELS ...] [ENVIRONMENT ...]
 #                [ONE_PROCESS reason])
 # One GoogleTest executable. Each of its test cases is a CTest entry of its
@@ -16,9 +20,13 @@ option(CFGP_TEST_PER_CASE "One CTest entry per test case" ON)
 # objects or stores, and no case depends on another having run first.
 # ENVIRONMENT adds NAME=VALUE pairs for every case. ONE_PROCESS, with the
 # reason, registers the whole program as the single entry NAME instead, for
-# cases that must share one process.
+# cases that must share one process. The label "threads" puts a test that
+# crosses threads into the ThreadSanitizer run (docs/checks.md).
 function(cfgp_add_gtest name)
     cmake_parse_arguments(T "" "ONE_PROCESS" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    if("threads" IN_LIST T_LABELS)
+        add_dependencies(cfgp_thread_tests ${name})
+    endif()
     add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
@@ -29,6 +37,7 @@ function(cfgp_add_gtest name)
     set(environment
         QT_QPA_PLATFORM=offscreen
         LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp
+        TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp
         ${T_ENVIRONMENT})
     if(DEFINED T_ONE_PROCESS OR NOT CFGP_TEST_PER_CASE)
         add_test(NAME ${name} COMMAND ${CFGP_RUN_ISOLATED} $<TARGET_FILE:${name}>)
@@ -65,4 +74,22 @@ else()
 endif()
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+endfunction()
+
+# cfgp_add_fuzzer(NAME SOURCES... [LIBS ...])
+# A libFuzzer target, made only in a CFGP_FUZZ tree. Everything in that tree is
+# compiled with coverage instrumentation, so the libraries it links count
+# towards its coverage like its own source. Target cfgp_fuzzers builds them all.
+if(CFGP_FUZZ)
+    add_custom_target(cfgp_fuzzers)
+endif()
+function(cfgp_add_fuzzer name)
+    if(NOT CFGP_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${F_SOURCES} ${F_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(cfgp_fuzzers ${name})
 endfunction()

@@ -8,6 +8,7 @@
 #include <ProcessRun.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -63,15 +64,21 @@ TEST_F(SaveKill, EachStoreHoldsAllOfOneSave) {
     ASSERT_NE(a.report, b.report);
 
     std::mt19937 random(1313);
-    std::uniform_int_distribution<int> delay(0, 20000);
+    std::uniform_real_distribution<double> rounds(0.0, 2.0);
     int seenA = 0;
     int seenB = 0;
     for (int kill = 0; kill < 30; ++kill) {
         CChildProcess saver;
         ASSERT_TRUE(saver.Start(kSaver, {"loop"}));
-        // Killed once it is busy, however slowly it starts.
-        ASSERT_EQ(saver.ReadLine(30000), "running");
-        usleep(static_cast<useconds_t>(delay(random)));
+        // Killed at a random point of the two rounds after the second, however
+        // long a round takes in this build: the first round (b) is done, the
+        // second (a) is timed, and the kill lands in saving b or a again.
+        ASSERT_EQ(saver.ReadLine(30000), "saved");
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(saver.ReadLine(30000), "saved");
+        const auto round = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start);
+        usleep(static_cast<useconds_t>(rounds(random) * static_cast<double>(round.count())));
         saver.Kill();
 
         const SStores now = Read();

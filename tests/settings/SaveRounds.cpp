@@ -4,7 +4,7 @@
 //   cfgp_settings_save_rounds once a|b   loads, gives the record that set and
 //                                        saves; exit 0 when Save gave 0
 //   cfgp_settings_save_rounds loop       saves b, a, b, ... until killed,
-//                                        printing "running" after the first
+//                                        printing "saved" after each round
 #include "CfgData.h"
 
 #include <base/kivBase.h>
@@ -93,9 +93,7 @@ int main(int argc, char** argv) {
         if (const int status = SaveOnce(round % 2 != 0)) {
             return status;
         }
-        if (round == 0) {
-            std::printf("running\n");
-            std::fflush(stdout);
-        }
+        std::printf("saved\n");
+        std::fflush(stdout);
     }
 }
