@@ -8,8 +8,12 @@
 # the program's exit status, or the signal that ended it, is passed on.
 set -u
 root=$(mktemp -d "${TMPDIR:-/tmp}/cfgp-test-XXXXXX") || exit 1
-chmod 0700 "$root"
-mkdir -m 0700 "$root/runtime" "$root/config" "$root/home" "$root/tmp" || exit 1
+# Other users may pass through the root and the temporary folder, never list
+# them: a test that runs a helper as another user gives it a folder below
+# (tests/support/TempFolder.h). The stores and named objects stay private.
+chmod 0711 "$root"
+mkdir -m 0700 "$root/runtime" "$root/config" "$root/home" || exit 1
+mkdir -m 0711 "$root/tmp" || exit 1
 export XDG_RUNTIME_DIR="$root/runtime" XDG_CONFIG_HOME="$root/config" TARVO_HOME="$root/home"
 export TMPDIR="$root/tmp" TEST_TMPDIR="$root/tmp"
 trap 'rm -rf -- "$root"' EXIT

@@ -28,8 +28,11 @@ phase() {
     return 0
 }
 
+# Every test case is a process of its own, and many of them spend their time
+# waiting for a child process, a lock or a time-out: two cases per core keep
+# the cores busy.
 tests() {
-    ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs"
+    ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$((2 * jobs))"
 }
 
 phase "format check" bash scripts/check-format.sh

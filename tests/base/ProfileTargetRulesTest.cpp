@@ -5,6 +5,8 @@
 // modification time was set back.
 #include "StoreEnv.h"
 
+#include <TempFolder.h>
+
 #include <base/kivBase.h>
 
 #include <gtest/gtest.h>
@@ -57,9 +59,13 @@ TEST_F(ProfileTargetRules, FileWithCrEndingsReadsAndIsWrittenLineByLine) {
 // as root the reader is a child that runs as daemon.
 TEST_F(ProfileTargetRules, RewriteInPlaceWithTheOldTimeIsSeenWithoutAWatch) {
     const bool root = geteuid() == 0;
-    std::string pattern = root ? "/tmp/cfgp-nowatch-XXXXXX" : (m_env.Root() / "XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const CTempFolder made("cfgp-nowatch");
+    ASSERT_TRUE(made.Ok());
+    std::string why;
+    if (root) {
+        ASSERT_TRUE(made.OpenToOtherUsers(&why)) << why;
+    }
+    const fs::path folder = made.Path();
     const fs::path profile = folder / "Tarvo.ini";
     CStoreEnv::WriteFile(profile, "[Common]\nKey=first\n");
     chmod(profile.c_str(), 0644);

@@ -5,6 +5,7 @@
 // files and profiles that are symbolic links. Runs as root only, since only
 // root can start processes of other users.
 #include "ProcessRun.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <grp.h>
+#include <memory>
 #include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -80,19 +82,15 @@ protected:
             GTEST_SKIP() << "needs the users nobody and daemon";
         if (access("/usr/bin/setpriv", X_OK) != 0)
             GTEST_SKIP() << "needs setpriv to run a process as another user";
-        // Under /tmp, so that other users can reach it.
-        std::string pattern = "/tmp/cfgp-shared-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        chmod(m_root.c_str(), 0711);
+        // Other users must reach it.
+        m_folder = std::make_unique<CTempFolder>("cfgp-shared");
+        std::string why;
+        ASSERT_TRUE(m_folder->OpenToOtherUsers(&why)) << why;
+        m_root = m_folder->Path();
         fs::create_directory(Program());
         chmod(Program().c_str(), 0777);
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!m_root.empty())
-            fs::remove_all(m_root, ec);
-    }
+    void TearDown() override { m_folder.reset(); }
 
     fs::path Program() const { return m_root / "program"; }
     fs::path Profile() const { return Program() / "Tarvo.ini"; }
@@ -116,6 +114,7 @@ protected:
         ASSERT_EQ(chmod(Profile().c_str(), mode), 0);
     }
 
+    std::unique_ptr<CTempFolder> m_folder;
     fs::path m_root;
 };
 

@@ -8,11 +8,10 @@
 
 namespace fs = std::filesystem;
 
-CStoreEnv::CStoreEnv() {
-    std::string pattern = (fs::temp_directory_path() / "kivbase-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
+CStoreEnv::CStoreEnv() : m_folder("kivbase-test") {
+    if (!m_folder.Ok())
+        throw std::runtime_error("no temporary folder");
+    m_root = m_folder.Path();
     for (const char* sub : {"home", "config", "runtime"}) {
         fs::create_directory(m_root / sub);
         chmod((m_root / sub).c_str(), 0700);
@@ -22,11 +21,8 @@ CStoreEnv::CStoreEnv() {
     setenv("XDG_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
 }
 
-CStoreEnv::~CStoreEnv() {
-    std::error_code ec;
-    fs::permissions(Home(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(m_root, ec);
-}
+// The folder goes with m_folder, even when a test took rights from it.
+CStoreEnv::~CStoreEnv() = default;
 
 std::string CStoreEnv::ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -2,6 +2,8 @@
 // test, set as TARVO_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR while it lives.
 #pragma once
 
+#include <TempFolder.h>
+
 #include <filesystem>
 #include <string>
 
@@ -22,5 +24,6 @@ public:
     static void WriteFile(const std::filesystem::path& path, const std::string& text);
 
 private:
+    CTempFolder m_folder;
     std::filesystem::path m_root;
 };

@@ -2,21 +2,12 @@
 
 #include "ProductFolder.h"
 
-CLockHolder::CLockHolder() {
-    if (m_child.Start(BuildProgram("cfgp_settings_lock_holder")))
-        m_child.ReadLine(); // the greeting line
-}
-
-std::string CLockHolder::Send(const std::string& command) {
-    if (!m_child.Running() || !m_child.WriteLine(command))
-        return "";
-    return m_child.ReadLine();
-}
+CLockHolder::CLockHolder() : m_holder(BuildProgram("cfgp_settings_lock_holder")) {}
 
 bool CLockHolder::Lock() {
-    return Send("lock") == "1";
+    return m_holder.Send("lock") == "1";
 }
 
 void CLockHolder::Unlock() {
-    Send("unlock");
+    m_holder.Send("unlock");
 }

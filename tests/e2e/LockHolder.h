@@ -2,9 +2,7 @@
 // a test runs (the settings tests' holder program, driven over pipes).
 #pragma once
 
-#include <ChildProcess.h>
-
-#include <string>
+#include <HolderProcess.h>
 
 class CLockHolder {
 public:
@@ -17,7 +15,5 @@ public:
     void Unlock();
 
 private:
-    std::string Send(const std::string& command);
-
-    CChildProcess m_child;
+    CHolderProcess m_holder;
 };

@@ -8,13 +8,12 @@
 
 namespace fs = std::filesystem;
 
-CProductFolder::CProductFolder() {
-    std::string pattern = fs::temp_directory_path().string() + "/cfgp-e2e-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        m_error = "mkdtemp failed";
+CProductFolder::CProductFolder() : m_folder("cfgp-e2e") {
+    if (!m_folder.Ok()) {
+        m_error = "no temporary folder below " + TestTempRoot().string();
         return;
     }
-    m_root = pattern;
+    m_root = m_folder.Path().string();
     m_home = m_root + "/product";
     m_config = m_root + "/config";
     m_runtime = m_root + "/runtime";
@@ -36,12 +35,8 @@ CProductFolder::CProductFolder() {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
-CProductFolder::~CProductFolder() {
-    if (!m_root.empty()) {
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
-}
+// The folders go with m_folder.
+CProductFolder::~CProductFolder() = default;
 
 void CProductFolder::WriteProfile(const std::string& text) const {
     std::ofstream(ProfilePath(), std::ios::binary | std::ios::trunc) << text;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <ProcessRun.h>
+#include <TempFolder.h>
 
 #include <string>
 
@@ -28,6 +29,7 @@ public:
     std::string WriteFile(const std::string& name, const std::string& text) const;
 
 private:
+    CTempFolder m_folder;
     std::string m_root, m_home, m_config, m_runtime, m_error;
 };
 

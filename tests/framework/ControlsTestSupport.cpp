@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "TempFolder.h"
 
 #include <framework/QtBridge.h>
 #include <win32/Module.h>
@@ -21,11 +22,7 @@ QApplication* g_app = nullptr;
 HMODULE g_module = nullptr;
 
 std::string MakeTempDir() {
-    std::string pattern = std::string(::testing::TempDir()) + "cfgp-controls-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    char* dir = mkdtemp(buf.data());
-    return dir != nullptr ? std::string(dir) : std::string();
+    return NewTempFolder("cfgp-controls").string();
 }
 
 res::DialogItem Ctl(const char* cls, int id, DWORD style, int x, int y, int cx, int cy,

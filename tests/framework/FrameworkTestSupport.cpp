@@ -1,5 +1,6 @@
 #include "FrameworkTestSupport.h"
 #include "QtWait.h"
+#include "TempFolder.h"
 
 #include <win32/Module.h>
 
@@ -22,24 +23,10 @@ res::DialogItem PushButton(const std::string& text, int id, int x, int y, bool b
                 y, 50, 14);
 }
 
-// Every folder of a test program lies below one root, removed when the
-// program ends.
+// Every folder of a test program lies below the test's own temporary folder
+// and is removed when the program ends.
 std::string FrameworkTest::TempDir() {
-    static char root[] = "/tmp/cfgp-framework-XXXXXX";
-    static const bool made = [] {
-        if (mkdtemp(root) == nullptr)
-            return false;
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(root, ec);
-        });
-        return true;
-    }();
-    if (!made)
-        return "/tmp";
-    std::string pattern = std::string(root) + "/XXXXXX";
-    char* dir = mkdtemp(pattern.data());
-    return dir ? std::string(dir) : std::string(root);
+    return NewTempFolder("cfgp-framework").string();
 }
 
 CTestModule::CTestModule(const res::ModuleData& data) {

@@ -1,12 +1,13 @@
 # Tests of the tree, list and header controls and of image lists (included
 # from this folder's CMakeLists.txt).
 set(CONTROLS_TEST_SUPPORT ${CMAKE_CURRENT_LIST_DIR}/ControlsTestSupport.cpp)
-foreach(test treectrl treectrl_states listctrl listctrl_layout imagelist)
-    if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/test_${test}.cpp)
-        continue()
-    endif()
+foreach(pair TreeCtrl:treectrl TreeCtrlStates:treectrl_states ListCtrl:listctrl
+             ListCtrlLayout:listctrl_layout ImageList:imagelist)
+    string(REPLACE ":" ";" pair ${pair})
+    list(GET pair 0 subject)
+    list(GET pair 1 test)
     cfgp_add_gtest(test_${test}
-        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_${test}.cpp ${CONTROLS_TEST_SUPPORT}
-        LIBS framework win32 Qt6::Widgets
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/${subject}Test.cpp ${CONTROLS_TEST_SUPPORT}
+        LIBS framework win32 Qt6::Widgets cfgp_test_support
         LABELS framework controls)
 endforeach()

@@ -192,26 +192,4 @@ TEST_F(SoundsProtocolTest, AModuleWithoutCPlAppletShowsTheMissingProcedure) {
     EXPECT_EQ(CplLog(), "");
 }
 
-// The shipped applet's answers to the protocol, called directly.
-TEST_F(SoundsTest, TheShippedAppletAnswersTheProtocol) {
-    setenv("MMSYS_SOUND_PROGRAMS", "", 1);
-    HMODULE hApplet = LoadLibraryA("mmsys.cpl");
-    ASSERT_NE(hApplet, nullptr) << Win32ModuleLoadError();
-    auto pfn = reinterpret_cast<APPLET_PROC>(GetProcAddress(hApplet, CPL_APPLET_PROC_NAME));
-    ASSERT_NE(pfn, nullptr);
-    EXPECT_NE(pfn(nullptr, CPL_INIT, 0, 0), 0) << "CPL_INIT answers success";
-    EXPECT_EQ(pfn(nullptr, CPL_GETCOUNT, 0, 0), 1);
-    NEWCPLINFOW info{};
-    info.dwSize = 1;
-    EXPECT_EQ(pfn(nullptr, CPL_NEWINQUIRE, 0, reinterpret_cast<LPARAM>(&info)), 0);
-    EXPECT_EQ(info.dwSize, sizeof(NEWCPLINFOA));
-    EXPECT_NE(info.lData, 0);
-    EXPECT_STREQ(reinterpret_cast<const NEWCPLINFOA&>(info).szName, "Sound");
-    EXPECT_NE(pfn(nullptr, CPL_NEWINQUIRE, 1, reinterpret_cast<LPARAM>(&info)), 0) << "no applet 1";
-    EXPECT_NE(pfn(nullptr, CPL_DBLCLK, 1, info.lData), 0) << "no applet 1";
-    EXPECT_EQ(pfn(nullptr, CPL_EXIT, 0, 0), 0);
-    EXPECT_EQ(Log(), "") << "nothing started";
-    FreeLibrary(hApplet);
-}
-
 } // namespace

@@ -1,18 +1,15 @@
 #include "RcFixture.h"
 
 #include <fstream>
-#include <random>
 
 void CRcFixture::SetUp() {
-    std::random_device rd;
-    m_dir = std::filesystem::temp_directory_path() /
-            ("cfgp-rc-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(m_dir);
+    m_folder = std::make_unique<CTempFolder>("cfgp-rc-test");
+    ASSERT_TRUE(m_folder->Ok());
+    m_dir = m_folder->Path();
 }
 
 void CRcFixture::TearDown() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
+    m_folder.reset();
 }
 
 std::string CRcFixture::Write(const std::string& name, const std::string& text) {

@@ -2,11 +2,13 @@
 // again when the test ends.
 #pragma once
 
+#include <TempFolder.h>
 #include <rc/RcParser.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 class CRcFixture : public ::testing::Test {
@@ -21,6 +23,7 @@ protected:
     // Compiles a script that must fail and returns its error message.
     rc::Diagnostic CompileError(const std::string& script);
 
+    std::unique_ptr<CTempFolder> m_folder;
     std::filesystem::path m_dir;
     rc::CRcParser m_parser;
 };

@@ -1,10 +1,11 @@
 // The access lock between real processes: a second process of the product
 // (the lock holder) shares the named semaphore with this one.
-#include "HolderProcess.h"
 #include "StoreFixture.h"
 
 #include "CfgData.h"
 #include "CfgLock.h"
+
+#include <HolderProcess.h>
 
 #include <chrono>
 #include <memory>
@@ -12,13 +13,16 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
+// The lock holder program (LockHolder.cpp).
+const std::string kLockHolder = CFGP_BIN_DIR "/cfgp_settings_lock_holder";
+
 class CfgLockProcesses : public CStoreFixture {
 protected:
     CFP_PARAMS m_params{CFP_FLAG_ENHANCED, nullptr, 0};
 };
 
 TEST_F(CfgLockProcesses, LoadAndSaveGiveUpAfterASecondWhileAnotherProcessHoldsTheLock) {
-    CHolderProcess holder;
+    CHolderProcess holder(kLockHolder);
     ASSERT_EQ(holder.Greeting(), "ready");
     ASSERT_EQ(holder.Send("lock"), "1");
 
@@ -42,7 +46,7 @@ TEST_F(CfgLockProcesses, LoadAndSaveGiveUpAfterASecondWhileAnotherProcessHoldsTh
 }
 
 TEST_F(CfgLockProcesses, ASecondObjectOpensTheSemaphoreTheFirstProcessCreated) {
-    CHolderProcess holder;
+    CHolderProcess holder(kLockHolder);
     ASSERT_EQ(holder.Greeting(), "ready");
     ASSERT_EQ(holder.Send("lock"), "1");
 
@@ -66,7 +70,7 @@ TEST_F(CfgLockProcesses, LockAndReleaseLeaveExactlyOneCount) {
     data.Unlock();
 
     // One count, not more: while one process holds it, nobody else gets it.
-    CHolderProcess holder;
+    CHolderProcess holder(kLockHolder);
     ASSERT_EQ(holder.Greeting(), "ready");
     ASSERT_EQ(holder.Send("lock"), "1");
     EXPECT_FALSE(data.Lock());
@@ -84,7 +88,7 @@ TEST_F(CfgLockProcesses, LockAndReleaseLeaveExactlyOneCount) {
 TEST_F(CfgLockProcesses, AHolderKilledWithSigkillDoesNotLockTheOthersOut) {
     CCfgData data(&m_params);
     {
-        CHolderProcess holder;
+        CHolderProcess holder(kLockHolder);
         ASSERT_EQ(holder.Greeting(), "ready");
         ASSERT_EQ(holder.Send("lock"), "1");
         ASSERT_FALSE(data.Lock());
@@ -97,7 +101,7 @@ TEST_F(CfgLockProcesses, AHolderKilledWithSigkillDoesNotLockTheOthersOut) {
 
 TEST_F(CfgLockProcesses, ADeadOwnerOfTheInitialisationMutexDoesNotStopConstruction) {
     {
-        CHolderProcess holder;
+        CHolderProcess holder(kLockHolder);
         ASSERT_EQ(holder.Greeting(), "ready");
         ASSERT_EQ(holder.Send("init"), "1");
         holder.Kill();
@@ -110,7 +114,7 @@ TEST_F(CfgLockProcesses, ADeadOwnerOfTheInitialisationMutexDoesNotStopConstructi
 
 TEST_F(CfgLockProcesses, GuardReleasesOnceOnEveryWayOut) {
     CCfgData data(&m_params);
-    CHolderProcess holder;
+    CHolderProcess holder(kLockHolder);
     ASSERT_EQ(holder.Greeting(), "ready");
     {
         CCfgLock lock(data);

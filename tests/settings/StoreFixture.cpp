@@ -6,9 +6,9 @@
 namespace fs = std::filesystem;
 
 void CStoreFixture::SetUp() {
-    char pattern[] = "/tmp/cfgp-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_root = pattern;
+    m_folder = std::make_unique<CTempFolder>("cfgp-settings");
+    ASSERT_TRUE(m_folder->Ok());
+    m_root = m_folder->Path();
     m_home = m_root / "home";
     m_config = m_root / "config";
     m_runtime = m_root / "runtime";
@@ -24,8 +24,7 @@ void CStoreFixture::SetUp() {
 
 void CStoreFixture::TearDown() {
     basFreeLibrary();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
+    m_folder.reset();
 }
 
 std::optional<std::string> CStoreFixture::Profile(const char* section, const char* key) {

@@ -3,11 +3,13 @@
 // of the stores.
 #pragma once
 
+#include <TempFolder.h>
 #include <base/kivBase.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +25,7 @@ protected:
     static std::optional<DWORD> User(const char* name);
     static void SetUser(const char* name, DWORD value);
 
+    std::unique_ptr<CTempFolder> m_folder;
     std::filesystem::path m_root;
     std::filesystem::path m_home;
     std::filesystem::path m_config;

@@ -1,7 +1,8 @@
 // The storage module on its own, loaded by the base library from a private
 // program folder: objects, properties, handles, files and failures.
-#include "PeerProcess.h"
 #include "StorageFixture.h"
+
+#include <HolderProcess.h>
 
 #include <win32/WinError.h>
 
@@ -285,7 +286,7 @@ TEST_F(DbsModule, DatabaseLockedPastTheTimeOutFailsTheWriteWithBusy) {
     HANDLE hObject = Create(hStorage, "*Simple");
     ASSERT_EQ(m_pfnSet(hStorage, hObject, "Report", "TXT"), 0u);
     {
-        CPeerProcess holder({"hold", StoragePath().string()});
+        CHolderProcess holder(STORAGE_PEER, {"hold", StoragePath().string()});
         ASSERT_EQ(holder.Greeting(), "ready");
         EXPECT_EQ(m_pfnSet(hStorage, hObject, "Report", "XML"), ERROR_BUSY);
         // Readers are not held up by a writer.

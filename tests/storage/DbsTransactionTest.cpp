@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kTool = std::string(CFGP_BIN_DIR) + "/tarvo-settings";
-const std::string kPeer = std::string(CFGP_BIN_DIR) + "/cfgp_storage_peer";
+const std::string kPeer = STORAGE_PEER;
 
 // What another process reads of the report object.
 std::string OtherProcessReads(const char* property) {

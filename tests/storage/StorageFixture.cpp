@@ -11,9 +11,9 @@
 namespace fs = std::filesystem;
 
 void CStorageFixture::SetUp() {
-    char pattern[] = "/tmp/cfgp-storage-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_root = pattern;
+    m_folder = std::make_unique<CTempFolder>("cfgp-storage");
+    ASSERT_TRUE(m_folder->Ok());
+    m_root = m_folder->Path();
     m_home = m_root / "home";
     const fs::path config = m_root / "config";
     const fs::path runtime = m_root / "runtime";
@@ -29,9 +29,7 @@ void CStorageFixture::SetUp() {
 
 void CStorageFixture::TearDown() {
     basFreeLibrary();
-    std::error_code ec;
-    fs::permissions(m_home, fs::perms::owner_all, ec);
-    fs::remove_all(m_root, ec);
+    m_folder.reset();
 }
 
 void CStorageFixture::InstallModule(const char* module) const {

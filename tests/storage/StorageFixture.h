@@ -5,12 +5,14 @@
 
 #include "CfgData.h"
 
+#include <TempFolder.h>
 #include <base/kivBase.h>
 #include <storage/kivDbs.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,8 @@
 #define STORAGE_MODULE_NO_CREATE CFGP_LIB_DIR "/libkivDbsNoCreate.so"
 #define STORAGE_MODULE_SCRIPTED CFGP_LIB_DIR "/libkivDbsScripted.so"
 #define STORAGE_MODULE_NO_TRANSACTION CFGP_LIB_DIR "/libkivDbsNoTransaction.so"
+// Another process of the product over the same program folder (StoragePeer.cpp).
+#define STORAGE_PEER CFGP_BIN_DIR "/cfgp_storage_peer"
 
 class CStorageFixture : public ::testing::Test {
 protected:
@@ -32,6 +36,7 @@ protected:
     static std::string FileBytes(const std::filesystem::path& path);
     static bool RunningAsRoot();
 
+    std::unique_ptr<CTempFolder> m_folder;
     std::filesystem::path m_root;
     std::filesystem::path m_home;
 };

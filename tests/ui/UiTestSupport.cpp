@@ -2,6 +2,7 @@
 #include "QtWait.h"
 
 #include <DialogItem.h>
+#include <TempFolder.h>
 
 #include <base/kivBase.h>
 #include <ui/HelpWindow.h>
@@ -32,13 +33,9 @@ const char* const kHelpEnglish = "Test help.\n"
                                  "[1029] Memory test\n"
                                  "<p>The memory test at start.</p>\n";
 
-// Under the test's own temporary folder when it has one, so that the folders
-// go with it.
+// Under the test's own temporary folder, so that the folders go with it.
 std::string CUiProduct::TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/cfgp-ui-XXXXXX";
-    char* dir = mkdtemp(pattern.data());
-    return dir ? std::string(dir) : std::string("/tmp");
+    return NewTempFolder("cfgp-ui").string();
 }
 
 CUiProduct::CUiProduct() : m_home(TempDir()), m_config(TempDir()) {

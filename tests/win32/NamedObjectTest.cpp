@@ -1,6 +1,7 @@
 // Named mutexes and semaphores between real processes.
-#include "HolderProcess.h"
 #include "Win32Fixture.h"
+
+#include <HolderProcess.h>
 
 #include <win32/Sync.h>
 
@@ -25,7 +26,7 @@ TEST_F(NamedObject, OpenFindsOnlyWhatAProcessHasOpen) {
     EXPECT_EQ(OpenSemaphoreA(SEMAPHORE_ALL_ACCESS, FALSE, name.c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 
-    CHolderProcess other("open-semaphore", name);
+    CHolderProcess other(WIN32_OBJECT_HOLDER, {"open-semaphore", name});
     ASSERT_EQ(other.Greeting(), "created");
     HANDLE opened = OpenSemaphoreA(SEMAPHORE_ALL_ACCESS, FALSE, name.c_str());
     ASSERT_NE(opened, nullptr);
@@ -43,7 +44,7 @@ TEST_F(NamedObject, OpenFindsOnlyWhatAProcessHasOpen) {
 
 TEST_F(NamedObject, WaitTimesOutWhileAnotherProcessHoldsTheCount) {
     const std::string name = UniqueName("lock");
-    CHolderProcess holder("hold-semaphore", name);
+    CHolderProcess holder(WIN32_OBJECT_HOLDER, {"hold-semaphore", name});
     ASSERT_EQ(holder.Greeting(), "held");
     HANDLE sem = OpenSemaphoreA(SEMAPHORE_ALL_ACCESS, FALSE, name.c_str());
     ASSERT_NE(sem, nullptr);
@@ -62,7 +63,7 @@ TEST_F(NamedObject, WaitTimesOutWhileAnotherProcessHoldsTheCount) {
 
 TEST_F(NamedObject, ReleaseLeavesTheCountAtOne) {
     const std::string name = UniqueName("lock");
-    CHolderProcess other("open-semaphore", name);
+    CHolderProcess other(WIN32_OBJECT_HOLDER, {"open-semaphore", name});
     HANDLE sem = CreateSemaphoreA(nullptr, 1, 1, name.c_str());
     ASSERT_NE(sem, nullptr);
     for (int round = 0; round < 3; ++round) {
@@ -74,7 +75,7 @@ TEST_F(NamedObject, ReleaseLeavesTheCountAtOne) {
     EXPECT_FALSE(ReleaseSemaphore(sem, 1, nullptr)) << "the maximum is 1";
     EXPECT_EQ(GetLastError(), ERROR_TOO_MANY_POSTS);
     // The other process sees the one count too.
-    CHolderProcess taker("take-semaphore", name);
+    CHolderProcess taker(WIN32_OBJECT_HOLDER, {"take-semaphore", name});
     EXPECT_EQ(taker.Greeting(), "got");
     CloseHandle(sem);
 }
@@ -83,7 +84,7 @@ TEST_F(NamedObject, CountOfAKilledHolderIsGivenBack) {
     const std::string name = UniqueName("lock");
     HANDLE sem = CreateSemaphoreA(nullptr, 1, 1, name.c_str());
     ASSERT_NE(sem, nullptr);
-    CHolderProcess holder("hold-semaphore", name);
+    CHolderProcess holder(WIN32_OBJECT_HOLDER, {"hold-semaphore", name});
     ASSERT_EQ(holder.Greeting(), "held");
     EXPECT_EQ(WaitForSingleObject(sem, 0), WAIT_TIMEOUT);
 
@@ -99,7 +100,7 @@ TEST_F(NamedObject, CountOfAKilledHolderIsGivenBack) {
 TEST_F(NamedObject, WaiterGetsTheCountWhenTheHolderDies) {
     const std::string name = UniqueName("lock");
     HANDLE sem = CreateSemaphoreA(nullptr, 1, 1, name.c_str());
-    CHolderProcess holder("hold-semaphore", name);
+    CHolderProcess holder(WIN32_OBJECT_HOLDER, {"hold-semaphore", name});
     ASSERT_EQ(holder.Greeting(), "held");
     auto wait = std::async(std::launch::async, [&] { return WaitForSingleObject(sem, 10000); });
     holder.Kill();
@@ -109,7 +110,7 @@ TEST_F(NamedObject, WaiterGetsTheCountWhenTheHolderDies) {
 
 TEST_F(NamedObject, MutexExcludesOtherProcessesAndPassesOn) {
     const std::string name = UniqueName("mutex");
-    CHolderProcess holder("hold-mutex", name);
+    CHolderProcess holder(WIN32_OBJECT_HOLDER, {"hold-mutex", name});
     ASSERT_EQ(holder.Greeting(), "held");
     HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
     ASSERT_NE(mutex, nullptr);
@@ -123,7 +124,7 @@ TEST_F(NamedObject, MutexExcludesOtherProcessesAndPassesOn) {
 
 TEST_F(NamedObject, MutexOfADeadHolderIsAbandonedToTheNextWaiter) {
     const std::string name = "Tarvo32@4: Initialization mutex for CFGP";
-    CHolderProcess holder("hold-mutex", name);
+    CHolderProcess holder(WIN32_OBJECT_HOLDER, {"hold-mutex", name});
     ASSERT_EQ(holder.Greeting(), "held");
     HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
     ASSERT_NE(mutex, nullptr);
@@ -137,7 +138,7 @@ TEST_F(NamedObject, MutexOfADeadHolderIsAbandonedToTheNextWaiter) {
     // Released properly, the next owner finds nothing amiss.
     EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
     EXPECT_TRUE(ReleaseMutex(mutex));
-    CHolderProcess next("hold-mutex", name);
+    CHolderProcess next(WIN32_OBJECT_HOLDER, {"hold-mutex", name});
     EXPECT_EQ(next.Greeting(), "held");
     CloseHandle(mutex);
 }
@@ -145,7 +146,7 @@ TEST_F(NamedObject, MutexOfADeadHolderIsAbandonedToTheNextWaiter) {
 TEST_F(NamedObject, ObjectOfEndedProcessesStartsFresh) {
     const std::string name = UniqueName("fresh");
     {
-        CHolderProcess holder("hold-semaphore", name);
+        CHolderProcess holder(WIN32_OBJECT_HOLDER, {"hold-semaphore", name});
         ASSERT_EQ(holder.Greeting(), "held");
         EXPECT_EQ(holder.Send("exit"), "bye");
     }
@@ -154,14 +155,14 @@ TEST_F(NamedObject, ObjectOfEndedProcessesStartsFresh) {
 
     // Killed, its file is left behind; the object is gone all the same.
     {
-        CHolderProcess holder("hold-semaphore", name);
+        CHolderProcess holder(WIN32_OBJECT_HOLDER, {"hold-semaphore", name});
         ASSERT_EQ(holder.Greeting(), "held");
         holder.Kill();
     }
     EXPECT_EQ(OpenSemaphoreA(SEMAPHORE_ALL_ACCESS, FALSE, name.c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     {
-        CHolderProcess holder("hold-semaphore", name);
+        CHolderProcess holder(WIN32_OBJECT_HOLDER, {"hold-semaphore", name});
         ASSERT_EQ(holder.Greeting(), "held");
         holder.Kill();
     }
@@ -182,7 +183,8 @@ TEST_F(NamedObject, ProcessesStartingTogetherShareOneSemaphore) {
     const std::string name = UniqueName("race");
     std::vector<std::unique_ptr<CHolderProcess>> racers;
     for (int i = 0; i < 8; ++i) {
-        racers.push_back(std::make_unique<CHolderProcess>("take-semaphore", name, "", false));
+        racers.push_back(std::make_unique<CHolderProcess>(
+            WIN32_OBJECT_HOLDER, std::vector<std::string>{"take-semaphore", name}, false));
     }
     int got = 0;
     for (const auto& racer : racers) {
@@ -216,11 +218,11 @@ TEST_F(NamedObject, NamedMutexIsRecursiveInOneThread) {
     EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
     EXPECT_TRUE(ReleaseMutex(mutex));
     {
-        CHolderProcess other("hold-mutex", name, "50");
+        CHolderProcess other(WIN32_OBJECT_HOLDER, {"hold-mutex", name, "50"});
         EXPECT_EQ(other.Greeting(), "timeout") << "still owned once";
     }
     EXPECT_TRUE(ReleaseMutex(mutex));
-    CHolderProcess other("hold-mutex", name);
+    CHolderProcess other(WIN32_OBJECT_HOLDER, {"hold-mutex", name});
     EXPECT_EQ(other.Greeting(), "held");
     CloseHandle(mutex);
 }
@@ -230,7 +232,7 @@ TEST_F(NamedObject, NameBelongsToOneKind) {
     HANDLE sem = CreateSemaphoreA(nullptr, 1, 1, name.c_str());
     EXPECT_EQ(CreateMutexA(nullptr, FALSE, name.c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
-    CHolderProcess other("hold-mutex", name);
+    CHolderProcess other(WIN32_OBJECT_HOLDER, {"hold-mutex", name});
     EXPECT_EQ(other.Greeting(), "error 6");
     CloseHandle(sem);
     EXPECT_EQ(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name.c_str()), nullptr);
@@ -240,7 +242,8 @@ TEST_F(NamedObject, NameBelongsToOneKind) {
 TEST_F(NamedObject, ThreadsOfOneProcessTakeTurnsOnANamedLock) {
     const std::string name = UniqueName("turns");
     HANDLE sem = CreateSemaphoreA(nullptr, 1, 1, name.c_str());
-    CHolderProcess other("open-semaphore", name); // keeps it shared with a second process
+    // Keeps it shared with a second process.
+    CHolderProcess other(WIN32_OBJECT_HOLDER, {"open-semaphore", name});
     std::atomic<int> inside{0};
     std::atomic<int> overlaps{0};
     std::vector<std::thread> threads;

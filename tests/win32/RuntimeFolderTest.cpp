@@ -1,6 +1,7 @@
 // Where named objects live, and which folders are refused.
-#include "HolderProcess.h"
 #include "Win32Fixture.h"
+
+#include <HolderProcess.h>
 
 #include <win32/NamedObjectFolder.h>
 #include <win32/Sync.h>
@@ -138,7 +139,7 @@ TEST_F(RuntimeFolder, FallbackFolderIsMadePrivateUnderTheHome) {
     EXPECT_EQ(Win32CheckNamedObjectFolder(folder, problem), ERROR_SUCCESS);
     EXPECT_EQ(folder, fallback);
     {
-        CHolderProcess other("open-semaphore", "fallback");
+        CHolderProcess other(WIN32_OBJECT_HOLDER, {"open-semaphore", "fallback"});
         EXPECT_EQ(other.Greeting(), "opened") << "the other process finds the same folder";
     }
     CloseHandle(sem);

@@ -5,8 +5,9 @@
 // This executable replaces the global allocation functions
 // (FailingAllocator.h); only the thread that arms a failure is counted.
 #include "FailingAllocator.h"
-#include "HolderProcess.h"
 #include "Win32Fixture.h"
+
+#include <HolderProcess.h>
 
 #include <win32/Sync.h>
 
@@ -40,7 +41,7 @@ TEST_F(SemaphoreMemory, AWaitThatRunsOutOfMemoryLeavesTheSemaphoreToOthers) {
         ++nFailures;
         EXPECT_TRUE(bThrew);
         // Another process finds the count there and takes it at once.
-        CHolderProcess taker("take-semaphore", name);
+        CHolderProcess taker(WIN32_OBJECT_HOLDER, {"take-semaphore", name});
         EXPECT_EQ(taker.Greeting(), "got");
         taker.Send("release");
     }

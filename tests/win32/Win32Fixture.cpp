@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 void CWin32Fixture::SetUp() {
-    char pattern[] = "/tmp/win32-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_base = pattern;
+    m_folder = std::make_unique<CTempFolder>("win32-test");
+    ASSERT_TRUE(m_folder->Ok());
+    m_base = m_folder->Path().string();
     m_runtime = MakeFolder("run");
     setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
     setenv("XDG_CONFIG_HOME", MakeFolder("config").c_str(), 1);
@@ -18,14 +18,8 @@ void CWin32Fixture::SetUp() {
 }
 
 void CWin32Fixture::TearDown() {
-    std::error_code ignored;
-    // Folders a test made unwritable must not stop the clean-up.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_base, ignored)) {
-        if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
-            chmod(entry.path().c_str(), 0700);
-        }
-    }
-    std::filesystem::remove_all(m_base, ignored);
+    // Folders a test made unwritable do not stop the clean-up.
+    m_folder.reset();
 }
 
 std::string CWin32Fixture::MakeFolder(const std::string& relative, unsigned mode) {

@@ -2,8 +2,11 @@
 // fresh 0700 folder), so that named objects of parallel tests never meet.
 #pragma once
 
+#include <TempFolder.h>
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 class CWin32Fixture : public ::testing::Test {
@@ -18,6 +21,7 @@ protected:
     // A name unique to this test.
     std::string UniqueName(const std::string& stem) const;
 
+    std::unique_ptr<CTempFolder> m_folder;
     std::string m_base;
     std::string m_runtime;
 };

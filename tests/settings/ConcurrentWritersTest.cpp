@@ -1,7 +1,8 @@
 // Two real processes saving different report settings at the same time.
-#include "PeerProcess.h"
 #include "ReportSets.h"
 #include "StorageFixture.h"
+
+#include <HolderProcess.h>
 
 #include <algorithm>
 #include <memory>
@@ -18,12 +19,12 @@ protected:
     // Starts both writers, lets them go together, and expects both to succeed.
     void RunBoth(int rounds, bool locked) {
         const std::string lock = locked ? "1" : "0";
-        CPeerProcess a({"save", std::to_string(rounds), "a", lock});
-        CPeerProcess b({"save", std::to_string(rounds), "b", lock});
+        CHolderProcess a(STORAGE_PEER, {"save", std::to_string(rounds), "a", lock});
+        CHolderProcess b(STORAGE_PEER, {"save", std::to_string(rounds), "b", lock});
         ASSERT_EQ(a.Greeting(), "ready");
         ASSERT_EQ(b.Greeting(), "ready");
-        a.Send("go");
-        b.Send("go");
+        a.Post("go");
+        b.Post("go");
         EXPECT_EQ(a.Finish(), 0);
         EXPECT_EQ(b.Finish(), 0);
     }

@@ -1,12 +1,14 @@
 // The list of sound settings programs: parsing, finding on PATH, and running
 // the first installed one without a shell.
 #include <SoundPrograms.h>
+#include <TempFolder.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,9 +22,9 @@ const std::string kFake = std::string(CFGP_BIN_DIR) + "/cfgp_fake_sound_settings
 class SoundProgramsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = fs::temp_directory_path().string() + "/cfgp-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        m_folder = std::make_unique<CTempFolder>("cfgp-sound");
+        ASSERT_TRUE(m_folder->Ok());
+        m_dir = m_folder->Path().string();
         m_log = m_dir + "/log.txt";
         setenv("FAKE_SOUND_LOG", m_log.c_str(), 1);
         unsetenv("FAKE_SOUND_EXIT");
@@ -34,8 +36,7 @@ protected:
         unsetenv("FAKE_SOUND_LOG");
         unsetenv("FAKE_SOUND_EXIT");
         unsetenv("MMSYS_SOUND_PROGRAMS");
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
+        m_folder.reset();
     }
     std::string Log() const {
         std::ifstream in(m_log);
@@ -51,6 +52,7 @@ protected:
         return path;
     }
 
+    std::unique_ptr<CTempFolder> m_folder;
     std::string m_dir, m_log, m_path;
 };
 
