@@ -188,15 +188,15 @@ void CListCtrlImpl::GetClientRect(LPRECT lpRect) const {
     if (lpRect == nullptr) {
         return;
     }
+    // The client area is the inside of the frame without the scroll bars; the
+    // header lies in it, as a viewport margin of the view.
     QWidget* vp = m_pView->viewport();
-    int height = vp->height();
-    if (!m_pView->isHeaderHidden()) {
-        height += m_pView->header()->height();
-    }
+    const QMargins margins = m_pView->ViewportMargins();
+    int width = vp->width() + margins.left() + margins.right();
+    int height = vp->height() + margins.top() + margins.bottom();
     // Before the first layout the viewport has no size yet; the frame's
     // inside is what it will get.
-    int width = vp->width();
-    if (!m_pView->testAttribute(Qt::WA_WState_Polished) || width <= 0) {
+    if (!m_pView->testAttribute(Qt::WA_WState_Polished) || vp->width() <= 0) {
         QRect inside = m_pView->contentsRect();
         width = inside.width();
         height = inside.height();
