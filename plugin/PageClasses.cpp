@@ -5,12 +5,14 @@
 #include <Connection.h>
 #include <Enhcd.h>
 #include <General.h>
+#include <Language.h>
 #include <LogDlg.h>
 #include <PageRegistry.h>
 #include <SMTP.h>
 #include <SimpleSkin.h>
 #include <Sounds.h>
 #include <TabProxy.h>
+#include <Update.h>
 #include <cfgp/CfgResource.h>
 
 #include <iterator>
@@ -29,6 +31,8 @@ const CFP_PAGE_CLASS kPageClasses[] = {
     {IDD_PAGE_CHEST, &NewPage<CChest>},           // chest send size
     {IDD_PAGE_SMTP, &NewPage<CSMTP>},             // mail server
     {IDD_PAGE_PROXY, &NewPage<CTabProxy>},        // proxy; no row of the page table asks for it
+    {IDD_PAGE_LANGUAGE, &NewPage<CLanguage>},     // interface language and language packages
+    {IDD_PAGE_UPDATE, &NewPage<CUpdate>},         // update modes and the update service's details
 };
 
 } // namespace
