@@ -1,5 +1,7 @@
 #include "UpdateDetails.h"
 
+#include "OneStringPattern.h"
+
 #include <SetupInterface.h>
 #include <base/StoreBatch.h>
 #include <base/kivBase.h>
@@ -48,31 +50,6 @@ const int kPushControls[] = {IDC_UPDATEDETAILS_PUSH, IDC_UPDATEDETAILS_ADDINFO,
 const char kSetupInterface[] = "Setup\\SetIFace.dll";
 // The mutex that the setup interface's users hold around its part versions.
 const char kSetifaceMutex[] = "Setiface";
-
-// The template's text with its "%s" replaced by arg. The text comes from a
-// language module, so it is never used as a printf format: "%%" gives "%",
-// every other "%" stays as it is.
-std::string FormatOneString(const std::string& format, const std::string& arg) {
-    std::string out;
-    bool bDone = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == 's' && !bDone) {
-                out += arg;
-                bDone = true;
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
-}
 
 } // namespace
 
@@ -174,7 +151,7 @@ void CUpdateDetails::ShowLastCheckTime() {
     basTime2String(szTime, sizeof(szTime), dwTime, 0);
     std::string format;
     GetDlgItemText(IDC_UPDATEDETAILS_LASTCHECK, format);
-    SetDlgItemText(IDC_UPDATEDETAILS_LASTCHECK, FormatOneString(format, szTime).c_str());
+    SetDlgItemText(IDC_UPDATEDETAILS_LASTCHECK, FillOneStringPattern(format, szTime).c_str());
 }
 
 void CUpdateDetails::GetPartVersions(DWORD& dwFirst, DWORD& dwSecond) {
