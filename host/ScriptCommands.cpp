@@ -2,6 +2,7 @@
 
 #include "ScriptActions.h"
 #include "ScriptExpect.h"
+#include "ScriptItemCommands.h"
 #include "ScriptListCommands.h"
 
 #include <framework/Automation.h>
@@ -44,6 +45,7 @@ const CScriptCommand kCommands[] = {
     {"select", "N N*", "select ID N...", nullptr, &RunSelect},
     {"slide", "N N", "slide ID N", nullptr, &RunSlide},
     {"check", "N N", "check ID N", nullptr, &RunCheckListItem},
+    {"clickitem", "N N W?", "clickitem ID N [double]", &CheckClickItem, &RunClickItem},
     {"menu", "N", "menu COMMAND", nullptr, &RunMenu},
     {"file", "T", "file \"path\" | file cancel", &CheckFile, &RunFile},
     {"message", "N?", "message [STRING]", nullptr, &RunMessage},

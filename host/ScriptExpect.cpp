@@ -1,5 +1,7 @@
 #include "ScriptExpect.h"
 
+#include "ScriptCallerCommands.h"
+#include "ScriptItemCommands.h"
 #include "ScriptListCommands.h"
 #include "ScriptPages.h"
 
@@ -140,6 +142,10 @@ const CExpectForm kExpectForms[] = {
      &ExpectItemState},
     {"count", true, "N", "expect ID count N", nullptr, &ExpectItemCount},
     {"position", true, "N", "expect ID position N", nullptr, &ExpectTrackbarPosition},
+    {"image", true, "N N", "expect ID image N IMAGE", nullptr, &ExpectItemImage},
+    {"cell", true, "N N Q", "expect ID cell N COLUMN \"text\"", nullptr, &ExpectItemCell},
+    {"received", false, "N", "expect received MESSAGE", nullptr, &ExpectReceived},
+    {"opened", false, "Q", "expect opened \"address\"", nullptr, &ExpectOpened},
 };
 
 // Splits "expect ..." into its form, the ID (0 without one) and the rest.
