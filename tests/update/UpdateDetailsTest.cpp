@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -114,6 +115,29 @@ TEST_F(UpdateDetailsTest, WithoutKeysTheDefaultsShowAndOkWritesThemEvenWhenTheDi
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"Normal", "1", "0", "1", "1", "1"}))
         << "written by OK of the details, kept through Cancel of the configuration dialog";
+}
+
+TEST_F(UpdateDetailsTest, AProfileThatCannotBeWrittenKeepsTheDialogOpenAndGetsNoneOfTheKeys) {
+    LoadSettings(0x1);
+    // Read only: refused for every user, root included.
+    ASSERT_EQ(chmod(m_product.ProfilePath().c_str(), 0444), 0);
+    WithDetails(
+        [&](CAutomation& am) {
+            EXPECT_TRUE(am.Click(IDC_UPDATEDETAILS_SILENT));
+            EXPECT_TRUE(am.Click(IDOK));
+            CAutoValue<std::string> text = am.WaitForMessageBox();
+            ASSERT_TRUE(text) << text.error;
+            EXPECT_NE(text.value.find("The settings of the update service could not be saved."),
+                      std::string::npos)
+                << text.value;
+            EXPECT_TRUE(am.AnswerMessageBox(IDOK));
+            ASSERT_TRUE(am.WaitForDialog(IDD_UPDATEDETAILS)) << "the details stay open";
+            EXPECT_TRUE(am.ExpectChecked(IDC_UPDATEDETAILS_SILENT)) << "with what the user chose";
+        },
+        IDCANCEL);
+    ASSERT_EQ(chmod(m_product.ProfilePath().c_str(), 0600), 0);
+    for (const char* key : kKeys)
+        EXPECT_EQ(Stored("iNOR", key), "<absent>") << key;
 }
 
 TEST_F(UpdateDetailsTest, CancelWritesNothing) {
