@@ -1,9 +1,11 @@
 #include "ScriptCommands.h"
 
 #include "ScriptActions.h"
+#include "ScriptEditCommands.h"
 #include "ScriptExpect.h"
 #include "ScriptItemCommands.h"
 #include "ScriptListCommands.h"
+#include "ScriptTreeCommands.h"
 
 #include <framework/Automation.h>
 
@@ -46,6 +48,12 @@ const CScriptCommand kCommands[] = {
     {"slide", "N N", "slide ID N", nullptr, &RunSlide},
     {"check", "N N", "check ID N", nullptr, &RunCheckListItem},
     {"clickitem", "N N W?", "clickitem ID N [double]", &CheckClickItem, &RunClickItem},
+    {"label", "N T N?", "label ID begin N | label ID \"text\" | label ID enter|escape", &CheckLabel,
+     &RunLabel},
+    {"complete", "N Q", "complete ID \"proposal\"", nullptr, &RunComplete},
+    {"expand", "N Q", "expand ID \"path\"", nullptr, &RunExpandTreeItem},
+    {"pick", "N Q Q*", "pick ID \"path\"...", nullptr, &RunPickTreeItems},
+    {"unpick", "N Q Q*", "unpick ID \"path\"...", nullptr, &RunUnpickTreeItems},
     {"menu", "N", "menu COMMAND", nullptr, &RunMenu},
     {"file", "T", "file \"path\" | file cancel", &CheckFile, &RunFile},
     {"message", "N?", "message [STRING]", nullptr, &RunMessage},

@@ -1,9 +1,11 @@
 #include "ScriptExpect.h"
 
 #include "ScriptCallerCommands.h"
+#include "ScriptEditCommands.h"
 #include "ScriptItemCommands.h"
 #include "ScriptListCommands.h"
 #include "ScriptPages.h"
+#include "ScriptTreeCommands.h"
 
 #include <framework/AutoExpect.h>
 #include <framework/Automation.h>
@@ -141,7 +143,16 @@ const CExpectForm kExpectForms[] = {
     {"item", true, "N W", "expect ID item N checked|unchecked", &CheckExpectItemState,
      &ExpectItemState},
     {"count", true, "N", "expect ID count N", nullptr, &ExpectItemCount},
+    {"selected", true, "N*", "expect ID selected N...", nullptr, &ExpectSelectedItems},
     {"position", true, "N", "expect ID position N", nullptr, &ExpectTrackbarPosition},
+    {"label", true, "T", "expect ID label \"text\" | expect ID label none", &CheckExpectLabel,
+     &ExpectLabel},
+    {"completions", true, "Q*", "expect ID completions \"proposal\"...", nullptr,
+     &ExpectCompletions},
+    {"picked", true, "Q", "expect ID picked \"path\"", nullptr, &ExpectTreeItemPicked},
+    {"unpicked", true, "Q", "expect ID unpicked \"path\"", nullptr, &ExpectTreeItemUnpicked},
+    {"children", true, "Q Q*", "expect ID children \"path\" \"text\"...", nullptr,
+     &ExpectTreeItemChildren},
     {"image", true, "N N", "expect ID image N IMAGE", nullptr, &ExpectItemImage},
     {"cell", true, "N N Q", "expect ID cell N COLUMN \"text\"", nullptr, &ExpectItemCell},
     {"received", false, "N", "expect received MESSAGE", nullptr, &ExpectReceived},

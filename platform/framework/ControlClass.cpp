@@ -137,3 +137,6 @@ CAutoResult CControlImpl::AutoGetTreeItemState(const std::string&, UINT&) const 
 CAutoResult CControlImpl::AutoExpandTreeItem(const std::string&, bool) {
     return NotSupported("is not a tree");
 }
+CAutoResult CControlImpl::AutoCheckTreeItem(const std::string&, bool) {
+    return NotSupported("is not a tree");
+}

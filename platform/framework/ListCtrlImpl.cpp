@@ -194,9 +194,11 @@ void CListCtrlImpl::GetClientRect(LPRECT lpRect) const {
     const QMargins margins = m_pView->ViewportMargins();
     int width = vp->width() + margins.left() + margins.right();
     int height = vp->height() + margins.top() + margins.bottom();
-    // Before the first layout the viewport has no size yet; the frame's
+    // Before the first layout the viewport has no size yet, or Qt's first
+    // guess (a list not laid out since it was last resized); the frame's
     // inside is what it will get.
-    if (!m_pView->testAttribute(Qt::WA_WState_Polished) || vp->width() <= 0) {
+    if (!m_pView->testAttribute(Qt::WA_WState_Polished) || vp->width() <= 0 ||
+        m_pView->testAttribute(Qt::WA_PendingResizeEvent)) {
         QRect inside = m_pView->contentsRect();
         width = inside.width();
         height = inside.height();

@@ -158,7 +158,7 @@ CAutoResult CTreeCtrlImpl::AutoExpandTreeItem(const std::string& path, bool bExp
     if (pItem == nullptr) {
         return CAutoResult::Fail(error);
     }
-    if (pItem->pItem->childCount() == 0) {
+    if (!HasChildButton(*pItem)) {
         return CAutoResult::Fail("tree item \"" + path + "\" has no children to show");
     }
     pItem->pItem->setExpanded(bExpand); // the state follows through the signal

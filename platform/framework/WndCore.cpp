@@ -182,7 +182,13 @@ void CWndCore::BindWidget(CWndRecord* r, QWidget* widget) {
     HWND h = r->hWnd;
     // Qt may delete a widget without DestroyWindow (its Qt parent went away
     // first); the record then goes without messages.
-    QObject::connect(widget, &QObject::destroyed, [h] { CWndCore::Destroy(h); });
+    // The widget is half gone when it says so: the record forgets it first,
+    // so that it is not freed a second time.
+    QObject::connect(widget, &QObject::destroyed, [h] {
+        if (CWndRecord* r = CWndTable::LookupRaw(h))
+            r->widget.clear();
+        CWndCore::Destroy(h);
+    });
 }
 
 LRESULT CWndCore::Dispatch(CWndRecord* r, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -159,6 +159,9 @@
 #define IDH_EXCLUDE_REMOVE 1036
 #define IDH_EXCLUDE_BROWSE 1037
 #define IDH_EXCLUDE_LIST 1267
+// The text of a new entry, and the message of a browser that failed.
+#define IDS_EXCLUDE_NEWAREA 16109
+#define IDS_ERR_EXCLUDE_BROWSE 21006
 
 /////////////////////////////////////////////////////////////////////////////
 // Chest page
@@ -297,5 +300,8 @@
 #define IDH_REPORT_OVERWRITE 1274
 #define IDH_REPORT_DEFAULTNAME 1275
 #define IDH_REPORT_OWNNAME 1276
+// The file dialog's file types, and its message when it failed.
+#define IDS_REPORT_FILTER 16216
+#define IDS_ERR_REPORT_BROWSE 21017
 
 #endif

@@ -99,6 +99,8 @@ public:
     virtual CAutoResult AutoGetTreeItemState(const std::string& path, UINT& state) const;
     // Expands or collapses as by a click on the item's button.
     virtual CAutoResult AutoExpandTreeItem(const std::string& path, bool bExpand);
+    // Clicks the item's check box when its state differs from bChecked.
+    virtual CAutoResult AutoCheckTreeItem(const std::string& path, bool bChecked);
 
 protected:
     // "control <id> <what>" for failure texts.
