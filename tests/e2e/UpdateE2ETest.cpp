@@ -75,6 +75,16 @@ TEST_F(UpdateE2E, TheDetailsShowTheStateFileAndLeadToTheHomePage) {
     EXPECT_EQ(r.out, "result 42011\n");
 }
 
+TEST_F(UpdateE2E, TheProxyDialogsValuesSurviveTheConfigurationDialogsOk) {
+    ASSERT_EQ(Profile("Common", "ProxySettings"), "Autodetect");
+    SRunResult r = Script("update_details_proxy.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "result 0\n");
+    EXPECT_EQ(Profile("Common", "ProxySettings"), "HTTP");
+    EXPECT_EQ(Profile("Common", "ProxyAddress"), "proxy.example.net");
+    EXPECT_EQ(Profile("Common", "ProxyPort"), "8080");
+}
+
 TEST_F(UpdateE2E, TheLanguageMarkMovesAndOkStoresIt) {
     SRunResult r = Script("language_mark.txt");
     EXPECT_EQ(r.status, 0) << r.err;
