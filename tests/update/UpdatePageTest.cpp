@@ -10,6 +10,7 @@
 
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
