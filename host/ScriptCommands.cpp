@@ -5,6 +5,7 @@
 #include "ScriptExpect.h"
 #include "ScriptItemCommands.h"
 #include "ScriptListCommands.h"
+#include "ScriptLock.h"
 #include "ScriptTreeCommands.h"
 
 #include <framework/Automation.h>
@@ -44,7 +45,7 @@ const CScriptCommand kCommands[] = {
     {"click", "N", "click ID", nullptr, &RunClick},
     {"type", "N Q", "type ID \"text\"", nullptr, &RunType},
     {"key", "N W W? W?", "key ID NAME [ctrl] [shift]", &CheckKey, &RunKey},
-    {"select", "N N*", "select ID N...", nullptr, &RunSelect},
+    {"select", "N T*", "select ID N... | select ID \"tree path\"", &CheckSelect, &RunSelect},
     {"slide", "N N", "slide ID N", nullptr, &RunSlide},
     {"check", "N N", "check ID N", nullptr, &RunCheckListItem},
     {"clickitem", "N N W?", "clickitem ID N [double]", &CheckClickItem, &RunClickItem},
@@ -61,6 +62,8 @@ const CScriptCommand kCommands[] = {
     {"cancel", "", "cancel", nullptr, &RunCancel},
     {"expect", "T*", "expect ...", &CheckExpect, &RunExpect},
     {"screenshot", "T", "screenshot FILE", nullptr, &RunScreenshot},
+    {"lock", "", "lock", nullptr, &RunLock},
+    {"unlock", "", "unlock", nullptr, &RunUnlock},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <General.h>
 #include <Language.h>
 #include <LogDlg.h>
+#include <NetAlert.h>
 #include <PageRegistry.h>
 #include <SMTP.h>
 #include <SimpleReport.h>
@@ -32,6 +33,7 @@ const CFP_PAGE_CLASS kPageClasses[] = {
     {IDD_PAGE_LOGGING, &NewPage<CLogDlg>},        // logging level
     {IDD_PAGE_CHEST, &NewPage<CChest>},           // chest send size
     {IDD_PAGE_EXCLUDE, &NewPage<CExclude>},       // excluded scan areas
+    {IDD_PAGE_NETALERT, &NewPage<CNetAlert>},     // network-alert recipients
     {IDD_PAGE_SMTP, &NewPage<CSMTP>},             // mail server
     {IDD_PAGE_PROXY, &NewPage<CTabProxy>},        // proxy; no row of the page table asks for it
     {IDD_PAGE_LANGUAGE, &NewPage<CLanguage>},     // interface language and language packages

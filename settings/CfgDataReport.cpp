@@ -64,6 +64,9 @@ DWORD CCfgData::SetReportProperty(LPCSTR name, LPCSTR text) {
 }
 
 DWORD CCfgData::LoadReport() {
+    // Only what this load finds counts; SaveReport calls what is set here.
+    m_pfnCreateObject = nullptr;
+    m_pfnSetObjectProperty = nullptr;
     m_hStorageLib = basLoadStorage();
     PFN_DBS_GET_STORAGE pfnGetStorage = nullptr;
     PFN_DBS_OBJECT_BY_NAME pfnObjectByName = nullptr;

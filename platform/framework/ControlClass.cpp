@@ -140,3 +140,6 @@ CAutoResult CControlImpl::AutoExpandTreeItem(const std::string&, bool) {
 CAutoResult CControlImpl::AutoCheckTreeItem(const std::string&, bool) {
     return NotSupported("is not a tree");
 }
+CAutoResult CControlImpl::AutoGetTreeChildren(const std::string&, std::vector<std::string>&) const {
+    return NotSupported("is not a tree");
+}

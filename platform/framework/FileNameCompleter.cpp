@@ -1,6 +1,7 @@
 #include "FileNameCompleter.h"
 
 #include "FolderListing.h"
+#include "UiHandover.h"
 
 #include <framework/QtBridge.h>
 #include <win32/WinError.h>
@@ -75,7 +76,7 @@ CFileNameCompleter::CFileNameCompleter(QLineEdit* pEdit)
     m_pListing = std::make_unique<CFolderListing>([this] {
         // On the reading thread: one call to take them is enough.
         if (!m_bPosted.exchange(true))
-            QMetaObject::invokeMethod(
+            InvokeHanded(
                 this, [this] { TakeBatches(); }, Qt::QueuedConnection);
     });
     connect(pEdit, &QLineEdit::textEdited, this, [this](const QString& t) { OnEdited(t); });

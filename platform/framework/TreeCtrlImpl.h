@@ -85,6 +85,8 @@ public:
     CAutoResult AutoGetSelectedTreeItem(std::string& path) const override;
     CAutoResult AutoGetTreeItemState(const std::string& path, UINT& state) const override;
     CAutoResult AutoExpandTreeItem(const std::string& path, bool bExpand) override;
+    CAutoResult AutoGetTreeChildren(const std::string& path,
+                                    std::vector<std::string>& texts) const override;
 
     // ---- check boxes and child buttons (TreeCtrlItemState.cpp)
     void ApplyStateImage(Item& item);

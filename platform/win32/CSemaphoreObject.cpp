@@ -46,9 +46,11 @@ CSemaphoreObject::ETake CSemaphoreObject::TryTake() {
 }
 
 CSemaphoreObject::ETake CSemaphoreObject::TryTakeShared() {
+    // Made before the guard is taken: an allocation that fails under it
+    // would leave every process of the product locked out.
+    std::vector<LONG> held(CObjectFile::kEntries);
     m_file->LockGuard();
     CObjectFile::SState state;
-    std::vector<LONG> held;
     if (!m_file->ReadState(state) || !m_file->ReadEntries(held)) {
         m_file->UnlockGuard();
         SetLastError(ERROR_INVALID_DATA);

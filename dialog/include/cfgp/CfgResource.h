@@ -189,6 +189,25 @@
 #define IDH_NETALERT_TEST 1521
 #define IDH_NETALERT_TESTALL 1522
 #define IDH_NETALERT_MAPI 1284
+// The add menu: the page shows its second popup, one command per alert type.
+#define IDM_NETALERT 1066
+#define IDM_NETALERT_ADD_WINPOPUP 365
+#define IDM_NETALERT_ADD_MAPI 350
+#define IDM_NETALERT_ADD_SMTP 351
+#define IDM_NETALERT_ADD_PRNT 376
+#define IDM_NETALERT_ADD_ICQ 57680
+#define IDM_NETALERT_ADD_MESSENGER 377
+// The headings of the recipient tree, one per alert type.
+#define IDS_NETALERT_HEADING_MAPI 20013
+#define IDS_NETALERT_HEADING_SMTP 20014
+#define IDS_NETALERT_HEADING_WINPOPUP 20016
+#define IDS_NETALERT_HEADING_PRNT 20017
+#define IDS_NETALERT_HEADING_ICQ 20018
+#define IDS_NETALERT_HEADING_MESSENGER 20019
+// The test alert: its text, the message after it was sent, the error message.
+#define IDS_NETALERT_TEST_TEXT 145
+#define IDS_NETALERT_TEST_SENT 21040
+#define IDS_ERR_NETALERT_TEST 21041
 
 /////////////////////////////////////////////////////////////////////////////
 // SMTP page

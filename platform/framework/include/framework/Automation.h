@@ -129,6 +129,8 @@ public:
     CAutoValue<std::vector<std::string>> GetTreeItems(int nID);
     CAutoValue<std::string> GetSelectedTreeItem(int nID);
     CAutoValue<UINT> GetTreeItemState(int nID, const std::string& path);
+    // The texts of the children of the item at path, in their order.
+    CAutoValue<std::vector<std::string>> GetTreeChildren(int nID, const std::string& path);
     // The ID of the control with the keyboard focus (0 when none has it).
     CAutoValue<int> GetFocusID();
 
