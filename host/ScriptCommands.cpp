@@ -3,6 +3,7 @@
 #include "ScriptActions.h"
 #include "ScriptEditCommands.h"
 #include "ScriptExpect.h"
+#include "ScriptItemCommands.h"
 #include "ScriptListCommands.h"
 #include "ScriptLock.h"
 #include "ScriptTreeCommands.h"
@@ -52,6 +53,7 @@ const CScriptCommand kCommands[] = {
     {"select", "N T*", "select ID N... | select ID \"tree path\"", &CheckSelect, &RunSelect},
     {"slide", "N N", "slide ID N", nullptr, &RunSlide},
     {"check", "N N", "check ID N", nullptr, &RunCheckListItem},
+    {"clickitem", "N N W?", "clickitem ID N [double]", &CheckClickItem, &RunClickItem},
     {"label", "N T N?", "label ID begin N | label ID \"text\" | label ID enter|escape", &CheckLabel,
      &RunLabel},
     {"complete", "N Q", "complete ID \"proposal\"", nullptr, &RunComplete},

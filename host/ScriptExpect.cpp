@@ -1,7 +1,9 @@
 #include "ScriptExpect.h"
 
+#include "ScriptCallerCommands.h"
 #include "ScriptEditCommands.h"
 #include "ScriptFocus.h"
+#include "ScriptItemCommands.h"
 #include "ScriptListCommands.h"
 #include "ScriptPages.h"
 #include "ScriptTreeCommands.h"
@@ -173,6 +175,10 @@ const CExpectForm kExpectForms[] = {
      &ExpectTreeItemChildren},
     {"state", true, "Q W*", "expect ID state \"path\" bold|normal|expanded|collapsed|...",
      &CheckExpectTreeState, &ExpectTreeState},
+    {"image", true, "N N", "expect ID image N IMAGE", nullptr, &ExpectItemImage},
+    {"cell", true, "N N Q", "expect ID cell N COLUMN \"text\"", nullptr, &ExpectItemCell},
+    {"received", false, "N", "expect received MESSAGE", nullptr, &ExpectReceived},
+    {"opened", false, "Q", "expect opened \"address\"", nullptr, &ExpectOpened},
 };
 
 // Splits "expect ..." into its form, the ID (0 without one) and the rest.

@@ -3,6 +3,8 @@
 // prints the result of cfpDoConfig; with --script it drives the dialog from a
 // driver thread while cfpDoConfig runs on the main thread.
 #include "HostOptions.h"
+#include "HostWindow.h"
+#include "LinkRecorder.h"
 #include "PluginLoader.h"
 #include "Script.h"
 #include "ScriptRunner.h"
@@ -88,15 +90,21 @@ int main(int argc, char** argv) {
         bInitialised = init == 0;
     }
 
+    // The host's own window owns the dialog and hears the messages the
+    // dialog posts to its caller; it needs the Qt application object that
+    // cfpInitLibrary made.
+    auto window = std::make_unique<CHostWindow>();
+    std::unique_ptr<CLinkRecorder> links;
     std::unique_ptr<CScriptRunner> runner;
     if (options.script) {
+        links = std::make_unique<CLinkRecorder>();
         runner = std::make_unique<CScriptRunner>(std::move(script));
         runner->Start();
     }
 
     CFP_PARAMS params{};
     params.dwFlags = options.dwFlags;
-    params.hWndParent = nullptr;
+    params.hWndParent = window->Handle();
     params.nInitialPage = options.nInitialPage;
     const uint32_t result = cfp.pfnDoConfig(options.bNullParams ? nullptr : &params);
 
@@ -104,6 +112,8 @@ int main(int argc, char** argv) {
         runner->ConfigDone();
         PumpUntilFinished(*runner);
     }
+    links.reset();
+    window.reset();
     if (bInitialised)
         cfp.pfnFree();
 

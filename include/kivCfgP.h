@@ -33,6 +33,15 @@ extern "C" {
 #define CFP_FLAG_LANGUAGE_LOG 0x4u
 #define CFP_FLAG_CHEST_SMTP 0x8u
 
+/* Window messages that the configuration dialog posts to hWndParent: the
+ * update page's links "Update now" (CFP_WM_UPDATE_LINK1) and "Show the update
+ * log" (CFP_WM_UPDATE_LINK2). wParam is the link's control ID, lParam its
+ * window handle; what the front end does then is its own. A front end's Qt
+ * window gets a handle, and these messages, through AfxAttachFrontEndWindow
+ * (framework/FrontEndWindow.h). */
+#define CFP_WM_UPDATE_LINK1 1222u
+#define CFP_WM_UPDATE_LINK2 1223u
+
 /* The caller's window: the framework's window handle, or null. */
 typedef struct HWND__* CFP_HWND;
 

@@ -6,6 +6,7 @@
 #include <Enhcd.h>
 #include <Exclude.h>
 #include <General.h>
+#include <Language.h>
 #include <LogDlg.h>
 #include <NetAlert.h>
 #include <PageRegistry.h>
@@ -14,6 +15,7 @@
 #include <SimpleSkin.h>
 #include <Sounds.h>
 #include <TabProxy.h>
+#include <Update.h>
 #include <cfgp/CfgResource.h>
 
 #include <iterator>
@@ -34,6 +36,8 @@ const CFP_PAGE_CLASS kPageClasses[] = {
     {IDD_PAGE_NETALERT, &NewPage<CNetAlert>},     // network-alert recipients
     {IDD_PAGE_SMTP, &NewPage<CSMTP>},             // mail server
     {IDD_PAGE_PROXY, &NewPage<CTabProxy>},        // proxy; no row of the page table asks for it
+    {IDD_PAGE_LANGUAGE, &NewPage<CLanguage>},     // interface language and language packages
+    {IDD_PAGE_UPDATE, &NewPage<CUpdate>},         // update modes and the update service's details
     {IDD_PAGE_REPORT, &NewPage<CSimpleReport>},   // simple interface's report file
 };
 

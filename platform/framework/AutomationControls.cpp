@@ -242,7 +242,11 @@ CAutoResult CAutomation::SelectListItems(int nID, const std::vector<int>& items)
 
 CAutoResult CAutomation::ClickListItem(int nID, int item, bool bDoubleClick, bool bStateImage) {
     return ActOn(
-        nID, m_nTimeoutMs, [item](CWndRecord* r) { return CheckItems(r, {item}); },
+        nID, m_nTimeoutMs,
+        // Item -1 is the empty space below the items.
+        [item](CWndRecord* r) {
+            return item == -1 && r->impl ? CAutoResult::Ok() : CheckItems(r, {item});
+        },
         [=](HWND h) {
             CWndTable::Lookup(h)->impl->AutoClickItem(item, bDoubleClick, bStateImage);
         });

@@ -6,6 +6,7 @@
 #include "WndTable.h"
 
 #include <framework/Automation.h>
+#include <framework/ListCtrl.h>
 #include <framework/QtBridge.h>
 
 #include <QtWidgets/QApplication>
@@ -102,6 +103,23 @@ CAutoValue<std::string> CAutomation::GetItemText(int nID, int item, int subItem)
         if (!res)
             return res;
         return CAutoValue<std::string>(text);
+    });
+}
+
+CAutoValue<int> CAutomation::GetItemImage(int nID, int item) {
+    return Read<int>(nID, m_nTimeoutMs, [=](CWndRecord* r) -> CAutoValue<int> {
+        CAutoResult check = CheckItems(r, {item});
+        if (!check)
+            return check;
+        auto* pList = dynamic_cast<CListCtrl*>(CWnd::FromHandle(r->hWnd));
+        if (pList == nullptr)
+            return CAutoResult::Fail("control " + Str(r->id) + " is not a list");
+        LVITEM lvi{};
+        lvi.mask = LVIF_IMAGE;
+        lvi.iItem = item;
+        if (!pList->GetItem(&lvi))
+            return CAutoResult::Fail("control " + Str(r->id) + " has no item " + Str(item));
+        return CAutoValue<int>(lvi.iImage);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <win32/ResourceModule.h>
 
 #include <QtCore/QEventLoop>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 
 #include <strings.h>
@@ -85,6 +86,15 @@ INT_PTR CDialog::DoModal() {
                           static_cast<int>(m_nIDTemplate));
         QWidget* w = r->widget;
         w->setWindowModality(Qt::ApplicationModal);
+        // The desktop keeps the dialog above the window of its owner (a
+        // front end's own window included) while that one is on the screen.
+        if (QWidget* ow = AfxGetWidget(hOwner); ow != nullptr && ow->window()->isVisible()) {
+            if (QWindow* ownerWindow = ow->window()->windowHandle()) {
+                w->winId();
+                if (QWindow* mine = w->windowHandle())
+                    mine->setTransientParent(ownerWindow);
+            }
+        }
         w->show();
         if (QVariant pending = w->property("cfgpPendingFrame"); pending.isValid()) {
             w->setProperty("cfgpPendingFrame", QVariant());

@@ -9,6 +9,7 @@
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
@@ -24,6 +25,19 @@ bool IsShellFont(const std::string& name) {
             return true;
     }
     return name.empty();
+}
+
+// Qt holds the resize event of a hidden widget back until it is shown, and a
+// scroll area (a list, a tree) lays out its viewport and header only then. On
+// the target system a control has its client area as soon as it is made, and
+// OnInitDialog sizes columns from it, so the event goes now, as showing the
+// widget would send it.
+void SendPendingResize(QWidget* w) {
+    if (!w->testAttribute(Qt::WA_PendingResizeEvent))
+        return;
+    w->setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent e(w->size(), QSize(-1, -1));
+    QCoreApplication::sendEvent(w, &e);
 }
 
 int MulDiv(int a, int b, int c) {
@@ -144,6 +158,7 @@ bool CDialogBuilder::Build(CDialog* pDlg, const res::DialogTemplate& t, CWnd* pP
         c->impl = std::move(impl);
         cw->setFont(font);
         cw->setGeometry(px(item.x), py(item.y), px(item.cx), py(item.cy));
+        SendPendingResize(cw);
         c->impl->SetText(item.text);
         c->text = item.text;
         if (cw->focusPolicy() != Qt::NoFocus)

@@ -188,16 +188,16 @@ void CListCtrlImpl::GetClientRect(LPRECT lpRect) const {
     if (lpRect == nullptr) {
         return;
     }
+    // The client area is the inside of the frame without the scroll bars; the
+    // header lies in it, as a viewport margin of the view.
     QWidget* vp = m_pView->viewport();
-    int height = vp->height();
-    if (!m_pView->isHeaderHidden()) {
-        height += m_pView->header()->height();
-    }
+    const QMargins margins = m_pView->ViewportMargins();
+    int width = vp->width() + margins.left() + margins.right();
+    int height = vp->height() + margins.top() + margins.bottom();
     // Before the first layout the viewport has no size yet, or Qt's first
-    // guess (a list on a page not yet shown is polished but not laid out);
-    // the frame's inside is what it will get.
-    int width = vp->width();
-    if (!m_pView->testAttribute(Qt::WA_WState_Polished) || width <= 0 ||
+    // guess (a list not laid out since it was last resized); the frame's
+    // inside is what it will get.
+    if (!m_pView->testAttribute(Qt::WA_WState_Polished) || vp->width() <= 0 ||
         m_pView->testAttribute(Qt::WA_PendingResizeEvent)) {
         QRect inside = m_pView->contentsRect();
         width = inside.width();

@@ -5,6 +5,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 
 // ---- the model
@@ -33,10 +34,21 @@ QVariant CListModel::data(const QModelIndex& index, int role) const {
         }
         return QString();
     case Qt::DecorationRole:
-        if (col == 0 && item->image >= 0 && m_pImpl->m_hSmall != nullptr) {
-            QIcon icon = CImageList::GetIcon(m_pImpl->m_hSmall, item->image);
-            if (!icon.isNull()) {
-                return icon;
+        if (col == 0 && m_pImpl->m_hSmall != nullptr) {
+            if (item->image >= 0) {
+                QIcon icon = CImageList::GetIcon(m_pImpl->m_hSmall, item->image);
+                if (!icon.isNull()) {
+                    return icon;
+                }
+            }
+            // An item without an image keeps the image's room empty, so that
+            // the texts of the column stay in line.
+            int cx = 0;
+            int cy = 0;
+            if (CImageList::GetIconSize(m_pImpl->m_hSmall, &cx, &cy) && cx > 0 && cy > 0) {
+                QPixmap blank(cx, cy);
+                blank.fill(Qt::transparent);
+                return QIcon(blank);
             }
         }
         return {};

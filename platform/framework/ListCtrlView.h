@@ -56,6 +56,8 @@ public:
 
     int ContentWidth(int column) const { return sizeHintForColumn(column); }
     int RowHeight() const { return sizeHintForRow(0); }
+    // Where the header sits: the area between the frame and the viewport.
+    QMargins ViewportMargins() const { return viewportMargins(); }
     QRect SubRect(QStyle::SubElement element, const QModelIndex& index) const;
 
 protected:

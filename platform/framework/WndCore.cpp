@@ -322,7 +322,10 @@ bool CWndCore::Destroy(HWND hWnd) {
         list.erase(std::remove(list.begin(), list.end(), hWnd), list.end());
     }
     QWidget* widget = r->widget.data();
-    if (widget != nullptr)
+    const bool foreign = r->foreign;
+    if (foreign)
+        QObject::disconnect(r->foreignDestroyed);
+    else if (widget != nullptr)
         QObject::disconnect(widget, nullptr, nullptr, nullptr);
     r->impl.reset();
     CWnd* object = r->pWnd;
@@ -332,8 +335,9 @@ bool CWndCore::Destroy(HWND hWnd) {
         r->pDefault->m_hWnd = nullptr;
     CWndTable::Remove(hWnd);
     // Child widgets go with their Qt parent; a child whose parent is not
-    // being destroyed is freed here.
-    FreeWidget(widget);
+    // being destroyed is freed here. A front end's widget stays its own.
+    if (!foreign)
+        FreeWidget(widget);
     if (object != nullptr)
         object->PostNcDestroy();
     return true;

@@ -46,6 +46,10 @@ struct CWndRecord {
     bool destroying = false;
     bool inDestroy = false;
     bool defaultDestroyDone = false;
+    // A front end's own widget (FrontEndWindow.h): the framework never frees
+    // it, and only cuts its own connection to it.
+    bool foreign = false;
+    QMetaObject::Connection foreignDestroyed;
     HICON iconSmall = nullptr;
     HICON iconBig = nullptr;
     // Dialogs: the font and its base units.

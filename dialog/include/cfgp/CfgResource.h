@@ -143,6 +143,9 @@
 #define IDS_HELP_NONE 49
 // Each language module's own name ("Deutsch").
 #define IDS_LANGUAGE_NAME 74
+#define IDS_LANGUAGE_COLUMN_NAME 20103
+#define IDS_LANGUAGE_COLUMN_HELP 20104
+#define IDS_ERR_PACKAGES 21052
 
 /////////////////////////////////////////////////////////////////////////////
 // Exclusions page
@@ -238,6 +241,30 @@
 #define IDH_UPDATE_PROGRAM_MANUAL 1043
 #define IDH_UPDATE_LINK1 1268
 #define IDH_UPDATE_LINK2 1269
+
+/////////////////////////////////////////////////////////////////////////////
+// Update details dialog (opened by the update page's Details button)
+
+#define IDD_UPDATEDETAILS 330
+// The running-mode radio group is set over 1210 to 1212; the template has no
+// control 1210.
+#define IDC_UPDATEDETAILS_MODE_FIRST 1210
+#define IDC_UPDATEDETAILS_NORMAL 1211
+#define IDC_UPDATEDETAILS_SILENT 1212
+#define IDC_UPDATEDETAILS_PROGRESS 12512
+#define IDC_UPDATEDETAILS_TRAYICON 12513
+#define IDC_UPDATEDETAILS_ASKREBOOT 1040
+#define IDC_UPDATEDETAILS_PUSH 1043
+#define IDC_UPDATEDETAILS_ADDINFO 1044
+#define IDC_UPDATEDETAILS_LINK 1154
+// Its template text is the format of the shown text ("...: %s").
+#define IDC_UPDATEDETAILS_LASTCHECK 1149
+// Shown only while the setup interface reports a newer part version.
+#define IDC_UPDATEDETAILS_NEWVERSION 1150
+// Hidden together with the push controls.
+#define IDC_UPDATEDETAILS_PUSHGROUP 1353
+#define IDC_UPDATEDETAILS_PROXY 3
+#define IDS_ERR_UPDATEDETAILS_SAVE 21060
 
 /////////////////////////////////////////////////////////////////////////////
 // Proxy page

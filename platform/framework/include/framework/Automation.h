@@ -85,6 +85,7 @@ public:
     // List views.
     CAutoResult SelectListItems(int nID, const std::vector<int>& items);
     CAutoResult ClearListSelection(int nID) { return SelectListItems(nID, {}); }
+    // Item -1 clicks the empty space below the last item.
     CAutoResult ClickListItem(int nID, int item, bool bDoubleClick = false,
                               bool bStateImage = false);
     CAutoResult EditLabel(int nID, const std::string& text, bool bCommit = true);
@@ -123,6 +124,8 @@ public:
     CAutoValue<int> GetItemCount(int nID);
     CAutoValue<std::string> GetItemText(int nID, int item, int subItem = 0);
     CAutoValue<UINT> GetItemState(int nID, int item);
+    // The image index of a list item (-1: none).
+    CAutoValue<int> GetItemImage(int nID, int item);
     CAutoValue<std::vector<std::string>> GetTreeItems(int nID);
     CAutoValue<std::string> GetSelectedTreeItem(int nID);
     CAutoValue<UINT> GetTreeItemState(int nID, const std::string& path);
