@@ -10,3 +10,9 @@ foreach(test treectrl listctrl imagelist)
         LIBS framework win32 Qt6::Widgets
         LABELS framework controls)
 endforeach()
+
+# A column sized to its contents, against Qt's own measure of every item.
+cfgp_add_gtest(test_list_column_autosize
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ListColumnAutoSizeTest.cpp ${CONTROLS_TEST_SUPPORT}
+    LIBS framework win32 Qt6::Widgets
+    LABELS framework controls)
