@@ -21,6 +21,18 @@ void CScriptRunner::ConfigDone() {
     m_bConfigDone = true;
 }
 
+void CScriptRunner::WhenFinished(std::function<void()> onFinished) {
+    std::lock_guard<std::mutex> guard(m_finishLock);
+    m_onFinished = std::move(onFinished);
+}
+
+void CScriptRunner::Finish() {
+    std::lock_guard<std::mutex> guard(m_finishLock);
+    m_bFinished = true;
+    if (m_onFinished)
+        m_onFinished();
+}
+
 void CScriptRunner::Join() {
     if (m_thread.joinable())
         m_thread.join();
@@ -64,7 +76,7 @@ void CScriptRunner::Run() {
         if (!r) {
             Fail("line " + std::to_string(line.nLine) + ": " + r.error);
             CloseEverything();
-            m_bFinished = true;
+            Finish();
             return;
         }
     }
@@ -77,5 +89,5 @@ void CScriptRunner::Run() {
              " is still open");
         CloseEverything();
     }
-    m_bFinished = true;
+    Finish();
 }
