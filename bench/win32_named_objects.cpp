@@ -157,6 +157,44 @@ void BM_OpenAccessLock(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAccessLock)->UseManualTime();
 
+// The same in a process that is alone with the lock, as a front end without
+// the product's other processes: the settings object's constructor makes
+// both objects and its destructor's close removes them again.
+void BM_OpenAccessLockAlone(benchmark::State& state) {
+    CPrivateRuntime runtime;
+    Clock::duration lock{}, floor{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        CallgrindPhaseBegin();
+        for (int i = 0; i < kBatch; ++i) {
+            HANDLE init = CreateMutexA(nullptr, FALSE, kMutexName);
+            WaitForSingleObject(init, 15000);
+            HANDLE sem = OpenSemaphoreA(SEMAPHORE_ALL_ACCESS, FALSE, kSemaphoreName);
+            if (sem == nullptr)
+                sem = CreateSemaphoreA(nullptr, 1, 1, kSemaphoreName);
+            ReleaseMutex(init);
+            CloseHandle(init);
+            CloseHandle(sem);
+        }
+        CallgrindPhaseEnd("open_access_lock_alone");
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            const int fd = open(runtime.File().c_str(), O_RDWR | O_CLOEXEC);
+            benchmark::DoNotOptimize(fd);
+            close(fd);
+        }
+        const auto t2 = Clock::now();
+        lock += t1 - t0;
+        floor += t2 - t1;
+        state.SetIterationTime(Seconds(t1 - t0));
+    }
+    const double rounds = kBatch * static_cast<double>(state.iterations());
+    state.counters["round_us"] = Seconds(lock) * 1e6 / rounds;
+    state.counters["floor_us"] = Seconds(floor) * 1e6 / rounds;
+    state.counters["ratio"] = Seconds(lock) / Seconds(floor);
+}
+BENCHMARK(BM_OpenAccessLockAlone)->UseManualTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

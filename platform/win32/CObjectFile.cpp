@@ -63,14 +63,9 @@ std::unique_ptr<CObjectFile> CObjectFile::Open(const std::string& path, EKind ki
             error = errno == ELOOP ? ERROR_ACCESS_DENIED : Win32ErrorFromErrno(errno);
             return nullptr;
         }
-        struct stat st {};
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
-            close(fd);
-            error = ERROR_ACCESS_DENIED;
-            return nullptr;
-        }
         // Closing the descriptor drops every lock taken through it; a file
-        // that did not attach is not ours to remove.
+        // that did not attach is not ours to remove. Attach checks that the
+        // file is a plain file of this user's.
         std::unique_ptr<CObjectFile> file(new CObjectFile(fd, path));
         switch (file->Attach(kind, create, initialCount, maximumCount, fresh, error)) {
         case kAttached:
@@ -110,6 +105,10 @@ CObjectFile::EAttach CObjectFile::Attach(EKind kind, bool create, LONG initialCo
     struct stat st {};
     if (fstat(m_fd, &st) != 0) {
         error = Win32ErrorFromErrno(errno);
+        return give_up(kFailed);
+    }
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+        error = ERROR_ACCESS_DENIED;
         return give_up(kFailed);
     }
     // Removed by its last user before we had the lock (the folder is
