@@ -16,6 +16,7 @@
 // Under bench/callgrind_phases.sh each phase is also counted in instructions:
 // plugin_open, plugin_harbour_open, floor_open, floor_sheet_open, plugin_close.
 #include "CallgrindPhase.h"
+#include "RuntimeParent.h"
 
 #include <PageClasses.h>
 #include <PageRegistry.h>
@@ -46,6 +47,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -63,8 +65,15 @@ struct CTimes {
     Clock::duration close{};
 };
 
-// A private product folder, per-user store and runtime folder for the run.
-void MakeProduct() {
+// A private product folder, per-user store and runtime folder for the run;
+// the folders made, for removing them at the end.
+std::vector<std::string> MakeProduct() {
+    static const std::string runtime = [] {
+        std::string pattern = BenchRuntimeParent() + "/cfgp-bench-runtime-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        return pattern;
+    }();
     static const std::string root = [] {
         std::string pattern = fs::temp_directory_path().string() + "/cfgp-bench-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
@@ -73,15 +82,14 @@ void MakeProduct() {
         fs::copy_file(std::string(CFGP_SOURCE_DIR) + "/demo/Tarvo.ini",
                       pattern + "/product/Tarvo.ini", fs::copy_options::overwrite_existing);
         fs::create_directories(pattern + "/config");
-        fs::create_directories(pattern + "/runtime");
-        chmod((pattern + "/runtime").c_str(), 0700);
+        chmod(runtime.c_str(), 0700);
         setenv("TARVO_HOME", (pattern + "/product").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (pattern + "/config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (pattern + "/runtime").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         return pattern;
     }();
-    (void)root;
+    return {root, runtime};
 }
 
 struct CPlugin {
@@ -296,7 +304,7 @@ BENCHMARK(BM_Close)->Name("close/unskinned")->UseManualTime()->Unit(benchmark::k
 } // namespace
 
 int main(int argc, char** argv) {
-    MakeProduct();
+    const std::vector<std::string> folders = MakeProduct();
     // The benchmark's own application object: the UI library uses it and
     // leaves it alone when it is released, so the skin can be switched.
     QApplication app(argc, argv);
@@ -307,5 +315,9 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (Plugin().nSkinned >= 0)
         Plugin().free();
+    for (const std::string& folder : folders) {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
     return 0;
 }
