@@ -2,9 +2,12 @@
 // the same run:
 //  - Load's floor is one read and parse of each store file (the profile and
 //    the per-user values), the least any reader of every setting must do;
-//  - Save's floor is one atomic replace of the store file (as the stores do
-//    it: lock, temporary file, flush, rename, flush of the folder) for each
-//    write Save makes.
+//  - Save's floor is one atomic replace of each store file (as the stores do
+//    it: lock, temporary file, flush, rename, flush of the folder), the least
+//    a transaction of both stores must do. Save runs after a fresh Load each
+//    time, as the dialog saves, with every value changed (AllChanged) or six
+//    of them (four profile keys and two per-user values; SixChanged), the
+//    others written as an unchanged field is, with a condition.
 // Each benchmark reports its floor and the ratio as counters.
 #include "CfgData.h"
 
@@ -27,11 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-// Profile writes and per-user writes of one Save: ScrollResults, the 19
-// confirmation values and DisableSounds.
-constexpr int kProfileWrites = 27;
-constexpr int kUserWrites = 21;
 
 class CBenchStores {
     // Made first, removed last: the stores live in it.
@@ -104,48 +102,58 @@ void BM_LoadVsFloor(benchmark::State& state) {
     state.counters["ratio"] = Seconds(load) / Seconds(floor);
 }
 
-void BM_SaveVsFloor(benchmark::State& state) {
+// Every value differs from the stored one, so that every write of Save
+// really changes its store; round alternates between two such records.
+void ChangeAll(CCfgData& data, DWORD round) {
+    CFP_SETTINGS& s = data.m_settings;
+    s.wEngine = static_cast<WORD>(1000 + round % 2);
+    s.dwFlags1 = (round % 2) != 0 ? 0xFFFFFFFFu & ~CFP_F1_PROXY_AUTODETECT : 0u;
+    s.dwFlags2 = round % 2;
+    s.dwFlags3 = (round % 2) != 0 ? CFP_F3_SKIN_USE_LAYERED_WINDOWS : 0u;
+    // Stores on one round, deletes on the next.
+    s.dwConfirm = (round % 2) != 0 ? 0u : (1u << CFP_CONFIRM_COUNT) - 1;
+    data.m_dwLoggingLevel = round;
+    s.dwProxyPort = round;
+    s.dwMaximumSendSize = round;
+    s.dwSMTPPort = round;
+    s.nAutoDelete = static_cast<INT>(round);
+    for (char* text : {s.szExclude, s.szNetAlert, s.szProxyAddress, s.szSMTPServer, s.szSMTPFrom,
+                       s.szSMTPUserName, s.szSMTPUserPassword}) {
+        text[0] = static_cast<char>('a' + round % 2);
+    }
+}
+
+// Four profile keys and two per-user values.
+void ChangeSix(CCfgData& data, DWORD round) {
+    CFP_SETTINGS& s = data.m_settings;
+    s.wEngine = static_cast<WORD>(1000 + round % 2);
+    data.m_dwLoggingLevel = round;
+    s.szProxyAddress[0] = static_cast<char>('a' + round % 2);
+    s.szSMTPServer[0] = static_cast<char>('a' + round % 2);
+    s.dwFlags1 ^= CFP_F1_DISABLE_SOUNDS | CFP_F1_SCROLL_RESULTS;
+}
+
+void RunSave(benchmark::State& state, void (*change)(CCfgData&, DWORD)) {
     Stores();
     const std::string profile = basGetProfileFilePath();
     const std::string user = basGetUserStoreFilePath();
     CFP_PARAMS params{CFP_FLAG_ENHANCED, nullptr, 0};
-    CCfgData data(&params);
-    data.Load();
     Clock::duration save{};
     Clock::duration floor{};
     DWORD round = 0;
     for (auto _ : state) {
-        // Every value differs from the stored one, so that every write of
-        // Save really replaces its file.
         ++round;
-        CFP_SETTINGS& s = data.m_settings;
-        s.wEngine = static_cast<WORD>(1000 + round % 2);
-        s.dwFlags1 = (round % 2) != 0 ? 0xFFFFFFFFu & ~CFP_F1_PROXY_AUTODETECT : 0u;
-        s.dwFlags2 = round % 2;
-        s.dwFlags3 = (round % 2) != 0 ? CFP_F3_SKIN_USE_LAYERED_WINDOWS : 0u;
-        // Stores on one round, deletes on the next.
-        s.dwConfirm = (round % 2) != 0 ? 0u : (1u << CFP_CONFIRM_COUNT) - 1;
-        data.m_dwLoggingLevel = round;
-        s.dwProxyPort = round;
-        s.dwMaximumSendSize = round;
-        s.dwSMTPPort = round;
-        s.nAutoDelete = static_cast<INT>(round);
-        for (char* text : {s.szExclude, s.szNetAlert, s.szProxyAddress, s.szSMTPServer,
-                           s.szSMTPFrom, s.szSMTPUserName, s.szSMTPUserPassword}) {
-            text[0] = static_cast<char>('a' + round % 2);
-        }
+        CCfgData data(&params);
+        data.Load();
+        change(data, round);
         auto t0 = Clock::now();
         benchmark::DoNotOptimize(data.Save());
         auto t1 = Clock::now();
         const std::string profileText = ProfileFloorReadFile(profile);
         const std::string userText = ProfileFloorReadFile(user);
         auto t2 = Clock::now();
-        for (int i = 0; i < kProfileWrites; ++i) {
-            ProfileFloorReplace(profile, profileText);
-        }
-        for (int i = 0; i < kUserWrites; ++i) {
-            ProfileFloorReplace(user, userText);
-        }
+        ProfileFloorReplace(profile, profileText);
+        ProfileFloorReplace(user, userText);
         auto t3 = Clock::now();
         save += t1 - t0;
         floor += t3 - t2;
@@ -154,8 +162,17 @@ void BM_SaveVsFloor(benchmark::State& state) {
     state.counters["floor_us"] = Seconds(floor) * 1e6 / static_cast<double>(state.iterations());
     state.counters["ratio"] = Seconds(save) / Seconds(floor);
 }
+
+void BM_SaveAllChangedVsFloor(benchmark::State& state) {
+    RunSave(state, &ChangeAll);
+}
+
+void BM_SaveSixChangedVsFloor(benchmark::State& state) {
+    RunSave(state, &ChangeSix);
+}
 } // namespace
 
 BENCHMARK(BM_LoadVsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveVsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveAllChangedVsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveSixChangedVsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "ScriptActions.h"
 
 #include "ScriptPages.h"
+#include "ScriptTreeCommands.h"
 
 #include <framework/AutoExpect.h>
 #include <framework/Automation.h>
@@ -103,6 +104,8 @@ CAutoResult RunKey(CScriptContext& ctx, const CScriptLine& line) {
 }
 
 CAutoResult RunSelect(CScriptContext& ctx, const CScriptLine& line) {
+    if (line.args.size() == 2 && line.args[1].bQuoted)
+        return RunSelectTreeItem(ctx, line);
     const int nID = ScriptInt(line.args[0]);
     std::vector<int> items;
     for (std::size_t i = 1; i < line.args.size(); ++i)

@@ -1,8 +1,11 @@
 #include "ScriptCommands.h"
 
 #include "ScriptActions.h"
+#include "ScriptEditCommands.h"
 #include "ScriptExpect.h"
 #include "ScriptListCommands.h"
+#include "ScriptLock.h"
+#include "ScriptTreeCommands.h"
 
 #include <framework/Automation.h>
 
@@ -41,9 +44,15 @@ const CScriptCommand kCommands[] = {
     {"click", "N", "click ID", nullptr, &RunClick},
     {"type", "N Q", "type ID \"text\"", nullptr, &RunType},
     {"key", "N W W? W?", "key ID NAME [ctrl] [shift]", &CheckKey, &RunKey},
-    {"select", "N N*", "select ID N...", nullptr, &RunSelect},
+    {"select", "N T*", "select ID N... | select ID \"tree path\"", &CheckSelect, &RunSelect},
     {"slide", "N N", "slide ID N", nullptr, &RunSlide},
     {"check", "N N", "check ID N", nullptr, &RunCheckListItem},
+    {"label", "N T N?", "label ID begin N | label ID \"text\" | label ID enter|escape", &CheckLabel,
+     &RunLabel},
+    {"complete", "N Q", "complete ID \"proposal\"", nullptr, &RunComplete},
+    {"expand", "N Q", "expand ID \"path\"", nullptr, &RunExpandTreeItem},
+    {"pick", "N Q Q*", "pick ID \"path\"...", nullptr, &RunPickTreeItems},
+    {"unpick", "N Q Q*", "unpick ID \"path\"...", nullptr, &RunUnpickTreeItems},
     {"menu", "N", "menu COMMAND", nullptr, &RunMenu},
     {"file", "T", "file \"path\" | file cancel", &CheckFile, &RunFile},
     {"message", "N?", "message [STRING]", nullptr, &RunMessage},
@@ -51,6 +60,8 @@ const CScriptCommand kCommands[] = {
     {"cancel", "", "cancel", nullptr, &RunCancel},
     {"expect", "T*", "expect ...", &CheckExpect, &RunExpect},
     {"screenshot", "T", "screenshot FILE", nullptr, &RunScreenshot},
+    {"lock", "", "lock", nullptr, &RunLock},
+    {"unlock", "", "unlock", nullptr, &RunUnlock},
 };
 
 } // namespace

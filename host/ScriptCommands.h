@@ -12,6 +12,7 @@
 #include "ScriptArgs.h"
 
 #include <framework/AutoResult.h>
+#include <win32/WinTypes.h>
 
 #include <functional>
 #include <string>
@@ -24,6 +25,8 @@ struct CScriptContext {
     CAutomation& am;
     // How long each command waits for its condition.
     int nTimeoutMs = 10000;
+    // The settings' access lock while the script holds it (ScriptLock.h).
+    HANDLE hLock = nullptr;
 };
 
 struct CScriptCommand {

@@ -1,7 +1,9 @@
 #include "ScriptExpect.h"
 
+#include "ScriptEditCommands.h"
 #include "ScriptListCommands.h"
 #include "ScriptPages.h"
+#include "ScriptTreeCommands.h"
 
 #include <framework/AutoExpect.h>
 #include <framework/Automation.h>
@@ -107,13 +109,30 @@ CAutoResult ExpectTitle(CScriptContext& ctx, int, const std::vector<CScriptArg>&
     });
 }
 
+// "expect message "text"": exactly that text; "expect message contains
+// "text"": a text that holds it (a code and its meaning in an error message).
+bool CheckExpectMessage(const std::vector<CScriptArg>& args, std::string& error) {
+    const bool bExact = args.size() == 1 && args[0].bQuoted;
+    const bool bContains =
+        args.size() == 2 && !args[0].bQuoted && args[0].text == "contains" && args[1].bQuoted;
+    if (!bExact && !bContains) {
+        error = "expect message takes \"text\" or contains \"text\"";
+        return false;
+    }
+    return true;
+}
+
 CAutoResult ExpectMessage(CScriptContext& ctx, int, const std::vector<CScriptArg>& args) {
-    const std::string want = args[0].text;
-    return PollScript(ctx, [&ctx, want]() -> CAutoResult {
+    const bool bContains = args.size() == 2;
+    const std::string want = args.back().text;
+    return PollScript(ctx, [&ctx, want, bContains]() -> CAutoResult {
         CAutoValue<std::string> r = ctx.am.WaitForMessageBox(0);
-        if (!r || r.value != want)
-            return AfxExpectFailure("", "a message box " + Quoted(want),
-                                    r ? Quoted(r.value) : std::string("none"));
+        const bool bMatch =
+            r && (bContains ? r.value.find(want) != std::string::npos : r.value == want);
+        if (!bMatch)
+            return AfxExpectFailure(
+                "", std::string("a message box ") + (bContains ? "containing " : "") + Quoted(want),
+                r ? Quoted(r.value) : std::string("none"));
         return CAutoResult::Ok();
     });
 }
@@ -134,12 +153,24 @@ const CExpectForm kExpectForms[] = {
     {"tree", false, "Q*", "expect tree \"label\"...", nullptr, &ExpectTree},
     {"page", false, "N", "expect page TEMPLATE", nullptr, &ExpectPage},
     {"title", false, "Q", "expect title \"text\"", nullptr, &ExpectTitle},
-    {"message", false, "Q", "expect message \"text\"", nullptr, &ExpectMessage},
+    {"message", false, "T Q?", "expect message \"text\" | expect message contains \"text\"",
+     &CheckExpectMessage, &ExpectMessage},
     {"help", false, "N", "expect help TOPIC", nullptr, &ExpectHelp},
     {"item", true, "N W", "expect ID item N checked|unchecked", &CheckExpectItemState,
      &ExpectItemState},
     {"count", true, "N", "expect ID count N", nullptr, &ExpectItemCount},
+    {"selected", true, "N*", "expect ID selected N...", nullptr, &ExpectSelectedItems},
     {"position", true, "N", "expect ID position N", nullptr, &ExpectTrackbarPosition},
+    {"label", true, "T", "expect ID label \"text\" | expect ID label none", &CheckExpectLabel,
+     &ExpectLabel},
+    {"completions", true, "Q*", "expect ID completions \"proposal\"...", nullptr,
+     &ExpectCompletions},
+    {"picked", true, "Q", "expect ID picked \"path\"", nullptr, &ExpectTreeItemPicked},
+    {"unpicked", true, "Q", "expect ID unpicked \"path\"", nullptr, &ExpectTreeItemUnpicked},
+    {"children", true, "Q Q*", "expect ID children \"path\" \"text\"...", nullptr,
+     &ExpectTreeItemChildren},
+    {"state", true, "Q W*", "expect ID state \"path\" bold|normal|expanded|collapsed|...",
+     &CheckExpectTreeState, &ExpectTreeState},
 };
 
 // Splits "expect ..." into its form, the ID (0 without one) and the rest.

@@ -80,3 +80,29 @@ CAutoResult ExpectTrackbarPosition(CScriptContext& ctx, int nID,
         ctx, nID, ScriptInt(args[0]), [&ctx, nID] { return ctx.am.GetTrackbarPos(nID); },
         [](int n) { return "position " + std::to_string(n); });
 }
+
+CAutoResult ExpectSelectedItems(CScriptContext& ctx, int nID, const std::vector<CScriptArg>& args) {
+    std::vector<int> want;
+    for (const CScriptArg& a : args)
+        want.push_back(ScriptInt(a));
+    auto name = [](const std::vector<int>& items) {
+        std::string s;
+        for (int i : items)
+            s += (s.empty() ? "" : " ") + std::to_string(i);
+        return s.empty() ? std::string("no item selected") : "items " + s + " selected";
+    };
+    return PollScript(ctx, [&ctx, nID, want, name]() -> CAutoResult {
+        CAutoValue<int> count = ctx.am.GetItemCount(nID);
+        if (!count)
+            return count;
+        std::vector<int> selected;
+        for (int i = 0; i < count.value; ++i) {
+            CAutoValue<UINT> state = ctx.am.GetItemState(nID, i);
+            if (!state)
+                return state;
+            if (state.value & LVIS_SELECTED)
+                selected.push_back(i);
+        }
+        return AfxExpectValue(Control(nID), CAutoValue<std::vector<int>>(selected), want, name);
+    });
+}

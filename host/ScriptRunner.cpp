@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "ScriptCommands.h"
+#include "ScriptLock.h"
 
 #include <framework/Automation.h>
 
@@ -76,6 +77,7 @@ void CScriptRunner::Run() {
         if (!r) {
             Fail("line " + std::to_string(line.nLine) + ": " + r.error);
             CloseEverything();
+            ReleaseScriptLock(ctx);
             Finish();
             return;
         }
@@ -89,5 +91,7 @@ void CScriptRunner::Run() {
              " is still open");
         CloseEverything();
     }
+    // Held until the windows have closed: an OK just pressed still runs.
+    ReleaseScriptLock(ctx);
     Finish();
 }

@@ -19,11 +19,11 @@ extern "C" {
 /* Result codes. Any other code is passed up unchanged from the base library,
  * the UI library, the per-user store or the storage library. */
 #define CFP_OK 0u
-#define CFP_E_OUTOFMEMORY 8u             /* out of memory */
-#define CFP_E_NULL_PARAMS 87u            /* cfpDoConfig was given a null record */
-#define CFP_E_LOCKED 1460u               /* the settings' access lock was not obtained */
-#define CFP_E_FAILED 42000u              /* the dialog ended other than with OK or Cancel */
-#define CFP_E_CANCELLED 42011u           /* the dialog was closed with Cancel; nothing saved */
+#define CFP_E_OUTOFMEMORY 8u              /* out of memory */
+#define CFP_E_NULL_PARAMS 87u             /* cfpDoConfig was given a null record */
+#define CFP_E_LOCKED 1460u                /* the settings' access lock was not obtained */
+#define CFP_E_FAILED 42000u               /* the dialog ended other than with OK or Cancel */
+#define CFP_E_CANCELLED 42011u            /* the dialog was closed with Cancel; nothing saved */
 #define CFP_E_NOT_INITIALIZED 0x7FFF0011u /* cfpInitLibrary has not been called */
 
 /* Caller flags: which pages appear. 0x2 also loads and saves the report

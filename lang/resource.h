@@ -15,5 +15,7 @@
 #include "../platform/base/include/base/BaseStringIds.h"
 // The setup interface
 #include "../modules/setiface/include/setiface/SetifaceIds.h"
+// The task library
+#include "../platform/task/include/task/TaskResource.h"
 
 #endif

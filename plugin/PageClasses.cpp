@@ -4,10 +4,13 @@
 #include <Confirm.h>
 #include <Connection.h>
 #include <Enhcd.h>
+#include <Exclude.h>
 #include <General.h>
 #include <LogDlg.h>
+#include <NetAlert.h>
 #include <PageRegistry.h>
 #include <SMTP.h>
+#include <SimpleReport.h>
 #include <SimpleSkin.h>
 #include <Sounds.h>
 #include <TabProxy.h>
@@ -27,8 +30,11 @@ const CFP_PAGE_CLASS kPageClasses[] = {
     {IDD_PAGE_CONNECTION, &NewPage<CConnection>}, // internet connection
     {IDD_PAGE_LOGGING, &NewPage<CLogDlg>},        // logging level
     {IDD_PAGE_CHEST, &NewPage<CChest>},           // chest send size
+    {IDD_PAGE_EXCLUDE, &NewPage<CExclude>},       // excluded scan areas
+    {IDD_PAGE_NETALERT, &NewPage<CNetAlert>},     // network-alert recipients
     {IDD_PAGE_SMTP, &NewPage<CSMTP>},             // mail server
     {IDD_PAGE_PROXY, &NewPage<CTabProxy>},        // proxy; no row of the page table asks for it
+    {IDD_PAGE_REPORT, &NewPage<CSimpleReport>},   // simple interface's report file
 };
 
 } // namespace

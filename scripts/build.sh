@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree: scripts/build.sh DIR [cmake options...]
+# CFGP_BUILD_TARGETS, if set, names the targets to build (default: all).
 # Jobs: CFGP_JOBS if set, else one per core, at most one per GiB of available
 # memory (sanitizer compiles and links of the Qt code need close to that).
 set -euo pipefail
@@ -17,4 +18,8 @@ if [ -z "$jobs" ]; then
     fi
 fi
 cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-cmake --build "$dir" -j "$jobs"
+targets=()
+for t in ${CFGP_BUILD_TARGETS:-}; do
+    targets+=(--target "$t")
+done
+cmake --build "$dir" -j "$jobs" "${targets[@]}"

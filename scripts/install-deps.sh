@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format clang-tidy
     fonts-dejavu-core
     libcurl4-openssl-dev python3 python3-aiosmtpd ca-certificates openssl
     valgrind

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds everything and runs every test:
-# once in a plain build, once with AddressSanitizer and UndefinedBehaviorSanitizer.
-# The sanitizer phase runs even when plain tests fail, so one run shows every
-# failure; the exit status is non-zero if any phase failed.
+# Sets up a fresh Debian 12 machine, builds everything and runs every check:
+# the format check, the plain build and its tests, clang-tidy, the build and
+# tests with AddressSanitizer and UndefinedBehaviorSanitizer, the tests that
+# cross threads with ThreadSanitizer, and the fuzz targets for a fixed number
+# of inputs. Builds fail on any compiler warning. Later phases run even when
+# earlier ones fail (only a failed plain build stops the run), so one run shows
+# every failure; the exit status is non-zero if any phase failed.
+# docs/checks.md describes each phase and how to run it by hand.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -28,18 +32,32 @@ tests() {
     ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs"
 }
 
+phase "format check" bash scripts/check-format.sh
+
 # A build that fails stops everything: its tests could not run.
-phase "plain build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-[ ${#failed[@]} -eq 0 ] || exit 1
+phase "plain build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCFGP_WERROR=ON
+[[ " ${failed[*]} " != *" plain build "* ]] || exit 1
 phase "plain tests" tests build
+phase "clang-tidy" bash scripts/tidy.sh build
 
 phase "sanitizer build" bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug \
-    -DCFGP_SANITIZE=ON -DCFGP_BUILD_BENCH=OFF
+    -DCFGP_SANITIZE=ON -DCFGP_WERROR=ON -DCFGP_BUILD_BENCH=OFF
 if [[ " ${failed[*]} " != *" sanitizer build "* ]]; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         phase "sanitizer tests" tests build-asan
 fi
+
+# The tests that cross threads (label "threads") under ThreadSanitizer.
+phase "thread sanitizer build" env CFGP_BUILD_TARGETS=cfgp_thread_tests \
+    bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DCFGP_TSAN=ON \
+    -DCFGP_WERROR=ON -DCFGP_BUILD_BENCH=OFF
+if [[ " ${failed[*]} " != *" thread sanitizer build "* ]]; then
+    phase "thread sanitizer tests" ctest --test-dir build-tsan -L threads --output-on-failure \
+        --no-tests=error -j "$jobs"
+fi
+
+phase "fuzz targets" bash scripts/fuzz.sh
 
 echo "=== total: $((SECONDS - start)) s"
 if [ ${#failed[@]} -ne 0 ]; then

@@ -1,4 +1,5 @@
 #include "CfgData.h"
+#include "LoadedValues.h"
 
 #include <win32/Sync.h>
 
@@ -7,7 +8,8 @@
 CCfgData::CCfgData(const CFP_PARAMS* pParams)
     : m_pParams(pParams), m_hAccess(nullptr), m_pSettings(&m_settings), m_settings(),
       m_dwLoggingLevel(0), m_hStorageLib(nullptr), m_hStorage(nullptr), m_hReportObject(nullptr),
-      m_pfnSetObjectProperty(nullptr), m_pfnCreateObject(nullptr) {
+      m_pfnSetObjectProperty(nullptr), m_pfnCreateObject(nullptr), m_pfnGetObjectProperty(nullptr),
+      m_pfnEnumProperties(nullptr), m_pfnBeginTransaction(nullptr), m_pfnEndTransaction(nullptr) {
     // The mutex makes open-or-create of the semaphore atomic between processes,
     // so that two processes starting together end up with one semaphore. When
     // it cannot be had in time, go on without it rather than not at all.

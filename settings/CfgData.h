@@ -4,9 +4,17 @@
 #pragma once
 
 #include "CfpSettings.h"
+#include "ReportObject.h"
 
 #include <storage/kivDbs.h>
 #include <win32/WinTypes.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class CLoadedValues;
+struct SLoadedReport;
 
 // Procedures of the storage library, of the types its header declares.
 using PFN_DBS_GET_STORAGE = decltype(&dbsGetStorage);
@@ -52,6 +60,18 @@ public:
     PFN_DBS_SET_OBJECT_PROPERTY m_pfnSetObjectProperty;
     PFN_DBS_CREATE_OBJECT m_pfnCreateObject;
 
+    // For Save's merge with what other processes stored since Load: the
+    // storage procedures that read the report properties again and write
+    // them as one transaction (null when the module lacks them; SaveReport
+    // then does without), and what Load and LoadReport read (LoadedValues.h;
+    // null before they ran, and Save then writes every value as it stands).
+    PFN_DBS_GET_OBJECT_PROPERTY m_pfnGetObjectProperty;
+    PFN_DBS_ENUM_OBJECT_PROPERTIES m_pfnEnumProperties;
+    PFN_DBS_BEGIN_TRANSACTION m_pfnBeginTransaction;
+    PFN_DBS_END_TRANSACTION m_pfnEndTransaction;
+    std::unique_ptr<CLoadedValues> m_pLoaded;
+    std::unique_ptr<SLoadedReport> m_pLoadedReport;
+
     // Thin layers over the base library with the argument order used here.
     static void GetProfileString(LPCSTR section, LPCSTR key, LPSTR buffer, DWORD capacity,
                                  LPCSTR defaultText);
@@ -65,4 +85,16 @@ public:
     DWORD SetReportProperty(LPCSTR name, LPCSTR text);
     void AppendRecordName(DWORD bit, LPCSTR name, LPSTR text, DWORD capacity);
     static DWORD ReportRecordFromName(LPCSTR name);
+
+private:
+    // SaveConfirm's writes; bChanges says whether any of them changes the
+    // per-user store, which is what can fail when it cannot be written.
+    DWORD SaveConfirmValues(bool& bChanges);
+    // The report properties' texts as SaveReport writes them from the record.
+    void ReportTexts(std::string (&texts)[CFP_REPORT_PROPERTY_COUNT]);
+    // The report properties as the object holds them now (see SLoadedReport):
+    // 0 or the code of the failed read.
+    DWORD ReadReportProperties(bool bListed,
+                               std::optional<std::string> (&stored)[CFP_REPORT_PROPERTY_COUNT]);
+    DWORD WriteReportProperties();
 };

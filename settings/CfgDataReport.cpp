@@ -1,5 +1,6 @@
 #include "CfgData.h"
 #include "CfgNumber.h"
+#include "LoadedValues.h"
 #include "ReportObject.h"
 
 #include <base/kivBase.h>
@@ -7,10 +8,30 @@
 #include <win32/WinError.h>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 template <typename T> T FindProc(HMODULE module, LPCSTR name) {
     return reinterpret_cast<T>(basGetProcAddress(module, name));
+}
+
+// The properties in the order SaveReport writes them.
+const SCfgKey* const kReportProperties[CFP_REPORT_PROPERTY_COUNT] = {
+    &CfgKeys::Report, &CfgKeys::ReportName, &CfgKeys::OverwriteReport, &CfgKeys::ReportRecords};
+
+struct SListedProperties {
+    std::optional<std::string> (&stored)[CFP_REPORT_PROPERTY_COUNT];
+};
+
+BOOL KeepListedProperty(LPCSTR name, LPCSTR value, LPVOID context) {
+    auto& listed = *static_cast<SListedProperties*>(context);
+    for (int i = 0; i < CFP_REPORT_PROPERTY_COUNT; ++i) {
+        // Property names compare without letter case, as the storage compares them.
+        if (lstrcmpiA(name, kReportProperties[i]->pszName) == 0) {
+            listed.stored[i] = value;
+        }
+    }
+    return TRUE;
 }
 } // namespace
 
@@ -43,6 +64,9 @@ DWORD CCfgData::SetReportProperty(LPCSTR name, LPCSTR text) {
 }
 
 DWORD CCfgData::LoadReport() {
+    // Only what this load finds counts; SaveReport calls what is set here.
+    m_pfnCreateObject = nullptr;
+    m_pfnSetObjectProperty = nullptr;
     m_hStorageLib = basLoadStorage();
     PFN_DBS_GET_STORAGE pfnGetStorage = nullptr;
     PFN_DBS_OBJECT_BY_NAME pfnObjectByName = nullptr;
@@ -71,6 +95,16 @@ DWORD CCfgData::LoadReport() {
             bOpen = m_hStorage != nullptr;
         }
     }
+    if (bOpen) {
+        // What the merge at Save uses; a module without them saves all the same.
+        m_pfnGetObjectProperty = pfnGetProperty;
+        m_pfnEnumProperties =
+            FindProc<PFN_DBS_ENUM_OBJECT_PROPERTIES>(m_hStorageLib, "_dbsEnumObjectProperties@16");
+        m_pfnBeginTransaction =
+            FindProc<PFN_DBS_BEGIN_TRANSACTION>(m_hStorageLib, "_dbsBeginTransaction@4");
+        m_pfnEndTransaction =
+            FindProc<PFN_DBS_END_TRANSACTION>(m_hStorageLib, "_dbsEndTransaction@8");
+    }
     if (!bOpen) {
         // Without a code from the system the storage stays half open; SaveReport
         // then refuses to write rather than call what was not found.
@@ -83,20 +117,49 @@ DWORD CCfgData::LoadReport() {
 
     const DWORD dwFind = pfnObjectByName(m_hStorage, &m_hReportObject, CFP_REPORT_OBJECT_NAME,
                                          CFP_REPORT_OBJECT_TYPE);
+    auto pLoaded = std::make_unique<SLoadedReport>();
+    pLoaded->bListed = m_pfnEnumProperties != nullptr;
     if (dwFind == ERROR_NO_MORE_ITEMS) {
         m_hReportObject = nullptr;
         m_settings.dwFlags3 |= CFP_F3_RECORD_INFECTED | CFP_F3_RECORD_HARD_ERRORS;
+        // Nothing stored yet: as an object without properties reads.
+        for (int i = 0; !pLoaded->bListed && i < CFP_REPORT_PROPERTY_COUNT; ++i) {
+            pLoaded->stored[i] = kReportProperties[i]->pszDefault;
+        }
+        ReportTexts(pLoaded->written);
+        m_pLoadedReport = std::move(pLoaded);
         return 0;
     }
     if (dwFind != 0) {
         ReleaseReport();
         return dwFind;
     }
-
+    // A module that lists properties gives them all in one read, uncut and
+    // telling an absent one; the fields come from that read, which Save
+    // merges with. Else each is read by name, and kept as read.
+    if (pLoaded->bListed) {
+        if (const DWORD dwList = ReadReportProperties(true, pLoaded->stored)) {
+            ReleaseReport();
+            return dwList;
+        }
+    }
     char szText[CFP_TEXT_SIZE];
-    auto Read = [&](const SCfgKey& property, LPSTR buffer) {
-        return pfnGetProperty(m_hStorage, m_hReportObject, property.pszName, buffer, CFP_TEXT_SIZE,
-                              property.pszDefault);
+    auto Read = [&](const SCfgKey& property, LPSTR buffer) -> DWORD {
+        int i = 0;
+        while (kReportProperties[i] != &property) {
+            ++i;
+        }
+        std::optional<std::string>& stored = pLoaded->stored[i];
+        if (pLoaded->bListed) {
+            lstrcpynA(buffer, stored ? stored->c_str() : property.pszDefault, CFP_TEXT_SIZE);
+            return 0;
+        }
+        const DWORD dwRead = pfnGetProperty(m_hStorage, m_hReportObject, property.pszName, buffer,
+                                            CFP_TEXT_SIZE, property.pszDefault);
+        if (dwRead == 0) {
+            stored = buffer;
+        }
+        return dwRead;
     };
 
     DWORD dwResult = Read(CfgKeys::Report, szText);
@@ -132,10 +195,51 @@ DWORD CCfgData::LoadReport() {
         if (CfgLeadingNumber(szText) != 0) {
             CfgSetBits(m_settings, CfgKeys::OverwriteReport, true);
         }
+        ReportTexts(pLoaded->written);
+        m_pLoadedReport = std::move(pLoaded);
         return 0;
     }
     ReleaseReport();
     return dwResult;
+}
+
+void CCfgData::ReportTexts(std::string (&texts)[CFP_REPORT_PROPERTY_COUNT]) {
+    using namespace CfgKeys;
+    texts[0] = CfgChoiceWord(*Report.pChoices, m_settings.dwFlags3 & Report.dwMask);
+    texts[1] = m_settings.szReportName;
+    texts[2] = CfgIsSet(m_settings, OverwriteReport) ? "1" : "0";
+    char szRecords[CFP_TEXT_SIZE] = "";
+    for (std::size_t i = 0; i < g_nCfgReportRecordOrder; ++i) {
+        const SCfgChoice& record = *g_cfgReportRecordOrder[i];
+        AppendRecordName(record.dwBits, record.pszWord, szRecords, sizeof(szRecords));
+    }
+    texts[3] = szRecords;
+}
+
+DWORD CCfgData::ReadReportProperties(
+    bool bListed, std::optional<std::string> (&stored)[CFP_REPORT_PROPERTY_COUNT]) {
+    if (m_hReportObject == nullptr ||
+        (bListed ? m_pfnEnumProperties == nullptr : m_pfnGetObjectProperty == nullptr)) {
+        return CFP_E_FAILED;
+    }
+    if (bListed) {
+        for (std::optional<std::string>& text : stored) {
+            text.reset();
+        }
+        SListedProperties listed{stored};
+        return m_pfnEnumProperties(m_hStorage, m_hReportObject, &KeepListedProperty, &listed);
+    }
+    for (int i = 0; i < CFP_REPORT_PROPERTY_COUNT; ++i) {
+        char szText[CFP_TEXT_SIZE];
+        const SCfgKey& property = *kReportProperties[i];
+        if (const DWORD dwRead =
+                m_pfnGetObjectProperty(m_hStorage, m_hReportObject, property.pszName, szText,
+                                       CFP_TEXT_SIZE, property.pszDefault)) {
+            return dwRead;
+        }
+        stored[i] = szText;
+    }
+    return 0;
 }
 
 DWORD CCfgData::SaveReport() {
@@ -145,33 +249,52 @@ DWORD CCfgData::SaveReport() {
         (m_hReportObject == nullptr && m_pfnCreateObject == nullptr)) {
         return CFP_E_FAILED;
     }
+    // One transaction of the storage: the properties change together, and
+    // what the merge reads cannot change before they are written.
+    const bool bTransaction = m_pfnBeginTransaction != nullptr && m_pfnEndTransaction != nullptr;
+    if (bTransaction) {
+        if (const DWORD dwBegin = m_pfnBeginTransaction(m_hStorage)) {
+            return dwBegin;
+        }
+    }
+    DWORD dwResult = WriteReportProperties();
+    if (bTransaction) {
+        // After a failure too: what was written before it stays written.
+        const DWORD dwEnd = m_pfnEndTransaction(m_hStorage, TRUE);
+        if (dwResult == 0) {
+            dwResult = dwEnd;
+        }
+    }
+    return dwResult;
+}
+
+DWORD CCfgData::WriteReportProperties() {
     if (m_hReportObject == nullptr) {
+        // Another process may have made it meanwhile; creating opens that one.
         const DWORD dwCreate = m_pfnCreateObject(
             m_hStorage, &m_hReportObject, CFP_REPORT_OBJECT_TYPE, CFP_REPORT_OBJECT_NAME, "", 0);
         if (dwCreate != 0) {
             return dwCreate;
         }
     }
-
-    using namespace CfgKeys;
-    const DWORD dwFormat = m_settings.dwFlags3 & Report.dwMask;
-    DWORD dwResult = SetReportProperty(Report.pszName, CfgChoiceWord(*Report.pChoices, dwFormat));
-    if (dwResult == 0) {
-        dwResult = SetReportProperty(ReportName.pszName, m_settings.szReportName);
-    }
-    if (dwResult == 0) {
-        const bool bOverwrite = CfgIsSet(m_settings, OverwriteReport);
-        dwResult = SetReportProperty(OverwriteReport.pszName, bOverwrite ? "1" : "0");
-    }
-    if (dwResult == 0) {
-        char szRecords[CFP_TEXT_SIZE] = "";
-        for (std::size_t i = 0; i < g_nCfgReportRecordOrder; ++i) {
-            const SCfgChoice& record = *g_cfgReportRecordOrder[i];
-            AppendRecordName(record.dwBits, record.pszWord, szRecords, sizeof(szRecords));
+    std::string texts[CFP_REPORT_PROPERTY_COUNT];
+    ReportTexts(texts);
+    // A property whose field the user left as loaded, and which another
+    // process changed since, keeps that process's text. When the properties
+    // cannot be read again, each is written as the record gives it.
+    const SLoadedReport* pLoaded = m_pLoadedReport.get();
+    std::optional<std::string> now[CFP_REPORT_PROPERTY_COUNT];
+    const bool bMerge = pLoaded != nullptr && ReadReportProperties(pLoaded->bListed, now) == 0;
+    for (int i = 0; i < CFP_REPORT_PROPERTY_COUNT; ++i) {
+        if (bMerge && texts[i] == pLoaded->written[i] && now[i] != pLoaded->stored[i]) {
+            continue;
         }
-        dwResult = SetReportProperty(ReportRecords.pszName, szRecords);
+        if (const DWORD dwCode =
+                SetReportProperty(kReportProperties[i]->pszName, texts[i].c_str())) {
+            return dwCode;
+        }
     }
-    return dwResult;
+    return 0;
 }
 
 DWORD CCfgData::ReleaseReport() {
@@ -196,5 +319,10 @@ DWORD CCfgData::ReleaseReport() {
     m_hReportObject = nullptr;
     m_pfnSetObjectProperty = nullptr;
     m_pfnCreateObject = nullptr;
+    m_pfnGetObjectProperty = nullptr;
+    m_pfnEnumProperties = nullptr;
+    m_pfnBeginTransaction = nullptr;
+    m_pfnEndTransaction = nullptr;
+    m_pLoadedReport.reset();
     return dwResult;
 }

@@ -6,4 +6,10 @@
 
 #include <win32/WinTypes.h>
 
+#include <string_view>
+
 DWORD CfgLeadingNumber(LPCSTR text);
+// A profile key's text read as a number, as basGetProfileInt reads it: the
+// same rule with the profile's blanks (space, tab, vertical tab, form feed,
+// carriage return).
+INT CfgProfileNumber(std::string_view text);

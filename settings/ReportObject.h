@@ -11,6 +11,8 @@
 #define CFP_REPORT_STORAGE 2u
 #define CFP_REPORT_OBJECT_TYPE 1u
 #define CFP_REPORT_OBJECT_NAME "*Simple"
+// Its properties: Report, ReportName, OverwriteReport and ReportRecords.
+#define CFP_REPORT_PROPERTY_COUNT 4
 
 // The record names ReportRecords is read with ("All" stands for all seven).
 extern const SCfgChoices g_cfgReportRecordNames;

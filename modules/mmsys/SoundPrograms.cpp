@@ -70,7 +70,7 @@ std::string CSoundPrograms::Find(const std::string& program) {
             end = folders.size();
         // An empty entry is the current folder, as for the shell.
         const std::string folder = end > start ? folders.substr(start, end - start) : ".";
-        const std::string candidate = folder + "/" + program;
+        std::string candidate = folder + "/" + program;
         if (IsExecutableFile(candidate))
             return candidate;
         start = end + 1;

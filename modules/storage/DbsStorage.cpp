@@ -35,6 +35,8 @@ PRAGMA user_version = 1;
 COMMIT;
 )sql";
 
+// Long statements continue on the next line, so two literals in a row are meant.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 constexpr const char* kStatementText[] = {
     "SELECT id FROM objects WHERE name = ?1 AND type = ?2",
     "INSERT INTO objects(type, name, text, flags) VALUES(?1, ?2, ?3, ?4) "
@@ -53,6 +55,7 @@ constexpr const char* kStatementText[] = {
     "ROLLBACK TO dbs_level",
     "SELECT count(*) FROM sqlite_master",
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 // The single number a PRAGMA query returns, or the failure.
 int QueryNumber(sqlite3* db, const char* sql, long long& value) {

@@ -195,7 +195,11 @@ CAutoResult CAutomation::PressKey(int nID, UINT vk, UINT modifiers) {
                     return CAutoValue<bool>(CAutoResult(d));
                 top = d.value->widget;
             }
-            QWidget* target = top->focusWidget();
+            // An open popup of a control (a completion list) takes the keys,
+            // as it grabs the keyboard for a person.
+            QWidget* target = QApplication::activePopupWidget();
+            if (target == nullptr || target->inherits("QMenu"))
+                target = top->focusWidget();
             if (target == nullptr)
                 target = QApplication::focusWidget();
             if (target == nullptr)
@@ -264,4 +268,30 @@ CAutoResult CAutomation::ExpandTreeItem(int nID, const std::string& path, bool b
     return ActOn(
         nID, m_nTimeoutMs, [path](CWndRecord* r) { return CheckTreePath(r, path); },
         [=](HWND h) { CWndTable::Lookup(h)->impl->AutoExpandTreeItem(path, bExpand); });
+}
+
+CAutoResult CAutomation::CheckTreeItem(int nID, const std::string& path, bool bChecked) {
+    return ActOn(
+        nID, m_nTimeoutMs,
+        [path](CWndRecord* r) {
+            CAutoResult c = CheckTreePath(r, path);
+            UINT state = 0;
+            if (c && r->impl->AutoGetTreeItemState(path, state) &&
+                (state & TVIS_STATEIMAGEMASK) == 0)
+                return CAutoResult::Fail("tree item \"" + path + "\" has no check box");
+            return c;
+        },
+        [=](HWND h) { CWndTable::Lookup(h)->impl->AutoCheckTreeItem(path, bChecked); });
+}
+
+CAutoResult CAutomation::WaitForTreeItem(int nID, const std::string& path, int nTimeoutMs) {
+    std::string seen;
+    CAutoResult r = WaitUntil(
+        [&] {
+            CAutoValue<CWndRecord*> c = FindControl(nID);
+            seen = c ? std::string() : c.error;
+            return c && CheckTreePath(c.value, path).ok;
+        },
+        "item \"" + path + "\" of tree " + Str(nID), nTimeoutMs);
+    return r || seen.empty() ? r : CAutoResult::Fail(r.error + " (" + seen + ")");
 }

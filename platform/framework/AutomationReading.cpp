@@ -156,6 +156,21 @@ CAutoValue<UINT> CAutomation::GetTreeItemState(int nID, const std::string& path)
     });
 }
 
+CAutoValue<std::vector<std::string>> CAutomation::GetTreeChildren(int nID,
+                                                                  const std::string& path) {
+    return Read<std::vector<std::string>>(
+        nID, m_nTimeoutMs, [path](CWndRecord* r) -> CAutoValue<std::vector<std::string>> {
+            CAutoResult check = CheckTreePath(r, path);
+            if (!check)
+                return check;
+            std::vector<std::string> texts;
+            CAutoResult res = r->impl->AutoGetTreeChildren(path, texts);
+            if (!res)
+                return res;
+            return CAutoValue<std::vector<std::string>>(texts);
+        });
+}
+
 CAutoValue<int> CAutomation::GetFocusID() {
     return OnUi<int>(
         [] {

@@ -42,9 +42,9 @@ void Deliver(std::function<void()> fn) {
         fn();
         return;
     }
-    QMetaObject::invokeMethod(
+    InvokeHanded(
         QCoreApplication::instance(),
-        [fn] {
+        [fn = std::move(fn)] {
             CUserInputScope scope;
             fn();
         },
@@ -131,7 +131,7 @@ CDriverHandle RunDriver(std::function<void(CAutomation&)> driver, int nTimeoutMs
     CDriverHandle handle;
     handle.m_pState = std::make_shared<CDriverHandle::CState>();
     auto state = handle.m_pState;
-    state->thread = std::thread([state, driver, nTimeoutMs] {
+    state->thread = std::thread([state, driver = std::move(driver), nTimeoutMs] {
         CAutomation automation(nTimeoutMs);
         std::string problems;
         try {

@@ -6,6 +6,7 @@
 // On the UI thread itself steps run directly and waits spin the event loop.
 #pragma once
 
+#include "UiHandover.h"
 #include "WndCore.h"
 
 #include <framework/AutoResult.h>
@@ -51,7 +52,7 @@ template <typename T> CAutoValue<T> OnUi(std::function<CAutoValue<T>()> fn, int 
         CAutoValue<T> result;
     };
     auto state = std::make_shared<CState>();
-    QMetaObject::invokeMethod(
+    InvokeHanded(
         QCoreApplication::instance(),
         [state, fn] {
             {

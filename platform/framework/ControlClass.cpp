@@ -137,3 +137,9 @@ CAutoResult CControlImpl::AutoGetTreeItemState(const std::string&, UINT&) const 
 CAutoResult CControlImpl::AutoExpandTreeItem(const std::string&, bool) {
     return NotSupported("is not a tree");
 }
+CAutoResult CControlImpl::AutoCheckTreeItem(const std::string&, bool) {
+    return NotSupported("is not a tree");
+}
+CAutoResult CControlImpl::AutoGetTreeChildren(const std::string&, std::vector<std::string>&) const {
+    return NotSupported("is not a tree");
+}

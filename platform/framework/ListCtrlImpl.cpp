@@ -195,10 +195,12 @@ void CListCtrlImpl::GetClientRect(LPRECT lpRect) const {
     if (!m_pView->isHeaderHidden()) {
         height += m_pView->header()->height();
     }
-    // Before the first layout the viewport has no size yet; the frame's
-    // inside is what it will get.
+    // Before the first layout the viewport has no size yet, or Qt's first
+    // guess (a list on a page not yet shown is polished but not laid out);
+    // the frame's inside is what it will get.
     int width = vp->width();
-    if (!m_pView->testAttribute(Qt::WA_WState_Polished) || width <= 0) {
+    if (!m_pView->testAttribute(Qt::WA_WState_Polished) || width <= 0 ||
+        m_pView->testAttribute(Qt::WA_PendingResizeEvent)) {
         QRect inside = m_pView->contentsRect();
         width = inside.width();
         height = inside.height();

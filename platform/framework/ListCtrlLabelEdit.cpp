@@ -8,6 +8,7 @@
 #include <framework/Wnd.h>
 
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -148,6 +149,11 @@ bool CListCtrlImpl::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     case QEvent::FocusOut: {
+        // A popup of the editor's own (its completion, its context menu)
+        // takes the focus for a moment; the edit goes on.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) {
+            return false;
+        }
         CUserInputScope scope;
         EndEdit(true);
         return false;

@@ -257,11 +257,11 @@ void CListView::keyPressEvent(QKeyEvent* e) {
 void CListView::focusInEvent(QFocusEvent* e) {
     // Not Qt's: it would make the first item current, which the target
     // system's list does not do.
-    QWidget::focusInEvent(e);
+    QWidget::focusInEvent(e); // NOLINT(bugprone-parent-virtual-call)
     viewport()->update();
 }
 
 void CListView::focusOutEvent(QFocusEvent* e) {
-    QWidget::focusOutEvent(e);
+    QWidget::focusOutEvent(e); // NOLINT(bugprone-parent-virtual-call): as focusInEvent
     viewport()->update();
 }

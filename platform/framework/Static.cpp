@@ -7,8 +7,10 @@
 #include <win32/ResourceModule.h>
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QStyle>
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 
@@ -18,8 +20,23 @@ class CLabelWidget : public QLabel {
 public:
     CLabelWidget(HWND hWnd, bool bNotify, QWidget* parent)
         : QLabel(parent), m_hWnd(hWnd), m_bNotify(bNotify) {}
+    // SS_ENDELLIPSIS, SS_PATHELLIPSIS, SS_WORDELLIPSIS: a text too long for
+    // the label is shown shortened ("...") at its end, or in its middle, where
+    // a path keeps its start and its last name; the window text stays whole.
+    Qt::TextElideMode m_elide = Qt::ElideNone;
 
 protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (m_elide == Qt::ElideNone || !pixmap().isNull()) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter painter(this);
+        QRect area = contentsRect();
+        QString shown = fontMetrics().elidedText(text(), m_elide, area.width());
+        style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(),
+                              shown, foregroundRole());
+    }
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLabel::mouseReleaseEvent(e);
         if (m_bNotify && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
@@ -108,6 +125,10 @@ std::unique_ptr<CControlImpl> MakeStatic(const CControlCreateInfo& info) {
         }
         label->setAlignment(h | v);
         label->setWordWrap(kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT);
+        if (DWORD ellipsis = style & SS_ELLIPSISMASK; ellipsis != 0 && kind != SS_ICON) {
+            label->setWordWrap(false);
+            label->m_elide = ellipsis == SS_PATHELLIPSIS ? Qt::ElideMiddle : Qt::ElideRight;
+        }
         label->setTextFormat(Qt::PlainText);
         if (style & SS_SUNKEN)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

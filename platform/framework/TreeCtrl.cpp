@@ -197,7 +197,10 @@ HTREEITEM CTreeCtrl::GetSelectedItem() const {
 }
 
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
-    return GetChildItem(hItem) != nullptr ? TRUE : FALSE;
+    TVITEM tv{};
+    tv.mask = TVIF_CHILDREN;
+    tv.hItem = hItem;
+    return GetItem(&tv) && tv.cChildren != 0 ? TRUE : FALSE;
 }
 
 UINT CTreeCtrl::GetCount() const {

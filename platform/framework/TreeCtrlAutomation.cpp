@@ -158,9 +158,25 @@ CAutoResult CTreeCtrlImpl::AutoExpandTreeItem(const std::string& path, bool bExp
     if (pItem == nullptr) {
         return CAutoResult::Fail(error);
     }
-    if (pItem->pItem->childCount() == 0) {
+    if (!HasChildButton(*pItem)) {
         return CAutoResult::Fail("tree item \"" + path + "\" has no children to show");
     }
     pItem->pItem->setExpanded(bExpand); // the state follows through the signal
+    return CAutoResult::Ok();
+}
+
+CAutoResult CTreeCtrlImpl::AutoGetTreeChildren(const std::string& path,
+                                               std::vector<std::string>& texts) const {
+    std::string error;
+    Item* pItem = FindPath(path, error);
+    if (pItem == nullptr) {
+        return CAutoResult::Fail(error);
+    }
+    texts.clear();
+    for (int c = 0; c < pItem->pItem->childCount(); ++c) {
+        if (Item* child = Find(pItem->pItem->child(c))) {
+            texts.push_back(child->text);
+        }
+    }
     return CAutoResult::Ok();
 }

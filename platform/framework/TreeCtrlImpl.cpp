@@ -24,6 +24,9 @@ CTreeCtrlImpl::CTreeCtrlImpl(const CControlCreateInfo& info)
     m_pTree->header()->setStretchLastSection(true);
     DWORD style = info.pItem != nullptr ? info.pItem->style : 0;
     m_pTree->setRootIsDecorated((style & TVS_LINESATROOT) != 0 || (style & TVS_HASBUTTONS) != 0);
+    m_bCheckBoxes = (style & TVS_CHECKBOXES) != 0;
+    QObject::connect(m_pTree, &QTreeWidget::itemChanged, this,
+                     [this](QTreeWidgetItem* it, int) { OnItemChanged(it); });
     QObject::connect(m_pTree, &QTreeWidget::currentItemChanged, this,
                      [this](QTreeWidgetItem* cur, QTreeWidgetItem*) { OnCurrentChanged(cur); });
     QObject::connect(m_pTree, &QTreeWidget::itemExpanded, this,
@@ -118,6 +121,16 @@ HTREEITEM CTreeCtrlImpl::Insert(const TVINSERTSTRUCT& ins) {
     if ((tv.mask & TVIF_STATE) != 0) {
         rec->state = tv.state & tv.stateMask & (TVIS_BOLD | TVIS_EXPANDED);
     }
+    // With check boxes an item starts unchecked unless it is given a state
+    // image (0 gives it no box).
+    if ((tv.mask & TVIF_STATE) != 0 && (tv.stateMask & TVIS_STATEIMAGEMASK) != 0) {
+        rec->stateImage = (tv.state & TVIS_STATEIMAGEMASK) >> 12;
+    } else if (m_bCheckBoxes) {
+        rec->stateImage = 1;
+    }
+    if ((tv.mask & TVIF_CHILDREN) != 0) {
+        rec->children = tv.cChildren != 0 ? 1 : 0;
+    }
 
     // Where among the siblings.
     int count = pParent != nullptr ? pParent->pItem->childCount() : m_pTree->topLevelItemCount();
@@ -159,6 +172,8 @@ HTREEITEM CTreeCtrlImpl::Insert(const TVINSERTSTRUCT& ins) {
     Item* pItem = rec.get();
     m_items.emplace(rec->id, std::move(rec));
     ApplyLook(*pItem);
+    ApplyStateImage(*pItem);
+    ApplyChildren(*pItem);
     ++m_nSyncing;
     if ((pItem->state & TVIS_EXPANDED) != 0) {
         qi->setExpanded(true);

@@ -10,6 +10,7 @@
 #include <framework/ControlClass.h>
 
 #include <QtCore/QPointer>
+#include <QtCore/QRect>
 #include <QtWidgets/QWidget>
 
 #include <cstdint>
@@ -40,6 +41,8 @@ public:
         UINT state = 0; // TVIS_BOLD and TVIS_EXPANDED as set
         int image = 0;
         int selectedImage = 0;
+        UINT stateImage = 0; // index of the state image: check boxes 1 and 2
+        int children = -1;   // TVIF_CHILDREN as given: -1 not given, 0 or 1
     };
 
     // ---- the operations of CTreeCtrl
@@ -82,6 +85,24 @@ public:
     CAutoResult AutoGetSelectedTreeItem(std::string& path) const override;
     CAutoResult AutoGetTreeItemState(const std::string& path, UINT& state) const override;
     CAutoResult AutoExpandTreeItem(const std::string& path, bool bExpand) override;
+    CAutoResult AutoGetTreeChildren(const std::string& path,
+                                    std::vector<std::string>& texts) const override;
+
+    // ---- check boxes and child buttons (TreeCtrlItemState.cpp)
+    void ApplyStateImage(Item& item);
+    void ApplyChildren(Item& item);
+    // The item shows an expand button: it has children, or was given them.
+    bool HasChildButton(const Item& item) const;
+    void OnStyleChanged(DWORD dwOldStyle, DWORD dwNewStyle) override;
+    // A check box toggled by the user (Qt's check state changed).
+    void OnItemChanged(QTreeWidgetItem* pItem);
+    // TVN_ITEMEXPANDING and TVN_ITEMEXPANDED for an expansion the user made;
+    // false when the parent refused it (the item is then put back).
+    bool NotifyExpand(Item* pItem, bool bExpanded);
+    CAutoResult AutoCheckTreeItem(const std::string& path, bool bChecked) override;
+    // Where the item's check box is drawn, in viewport coordinates.
+    QRect CheckBoxRect(const Item& item) const;
+    bool m_bCheckBoxes = false;
 
 private:
     void DeleteSubtree(Item* pItem, bool bNotify);

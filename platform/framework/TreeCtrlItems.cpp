@@ -19,7 +19,7 @@ UINT CTreeCtrlImpl::GetState(const Item& item) const {
     if (item.id == m_selected) {
         state |= TVIS_SELECTED;
     }
-    return state;
+    return state | (item.stateImage << 12);
 }
 
 BOOL CTreeCtrlImpl::GetItem(TVITEM* pTv) const {
@@ -46,7 +46,7 @@ BOOL CTreeCtrlImpl::GetItem(TVITEM* pTv) const {
         pTv->state = GetState(*pItem) & pTv->stateMask;
     }
     if ((pTv->mask & TVIF_CHILDREN) != 0) {
-        pTv->cChildren = pItem->pItem->childCount() > 0 ? 1 : 0;
+        pTv->cChildren = HasChildButton(*pItem) ? 1 : 0;
     }
     return TRUE;
 }
@@ -76,8 +76,16 @@ BOOL CTreeCtrlImpl::SetItem(const TVITEM& tv) {
             pItem->pItem->setExpanded((pItem->state & TVIS_EXPANDED) != 0);
             --m_nSyncing;
         }
+        if ((tv.stateMask & TVIS_STATEIMAGEMASK) != 0) {
+            pItem->stateImage = (tv.state & TVIS_STATEIMAGEMASK) >> 12;
+        }
+    }
+    if ((tv.mask & TVIF_CHILDREN) != 0) {
+        pItem->children = tv.cChildren != 0 ? 1 : 0;
     }
     ApplyLook(*pItem);
+    ApplyStateImage(*pItem);
+    ApplyChildren(*pItem);
     return TRUE;
 }
 
@@ -113,6 +121,11 @@ void CTreeCtrlImpl::OnExpandedChanged(QTreeWidgetItem* qi, bool bExpanded) {
         return;
     }
     pItem->state = bExpanded ? (pItem->state | TVIS_EXPANDED) : (pItem->state & ~TVIS_EXPANDED);
+    NotifyExpand(pItem, bExpanded);
+}
+
+QRect CTreeCtrlImpl::CheckBoxRect(const Item& item) const {
+    return m_pTree->CheckRect(item.pItem);
 }
 
 HTREEITEM CTreeCtrlImpl::GetNext(HTREEITEM hItem, UINT nCode) const {

@@ -1,5 +1,6 @@
 #include "WndCore.h"
 
+#include "UiHandover.h"
 #include <framework/QtBridge.h>
 #include <framework/UiThreadCall.h>
 #include <win32/ThreadCancel.h>
@@ -60,7 +61,7 @@ DWORD AfxCallOnUiThread(std::function<void()> call) {
         return ERROR_CANCELLED;
     auto dropGuard = std::make_shared<SDropGuard>();
     dropGuard->state = state;
-    const bool queued = QMetaObject::invokeMethod(
+    const bool queued = InvokeHanded(
         app,
         [state, dropGuard] {
             {

@@ -1,10 +1,12 @@
 // CWnd itself: the object and its window, handles, and messages through the
 // object's message map down to the default window procedure.
+#include "FileNameCompleter.h"
 #include "WndCore.h"
 #include "WndTable.h"
 
 #include <framework/QtBridge.h>
 #include <win32/Mbcs.h>
+#include <win32/WindowSystem.h>
 
 #include <cstring>
 
@@ -187,6 +189,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         if (r->hParent == nullptr)
             CWndCore::Destroy(m_hWnd);
+        return 0;
+    case EM_SETFILECOMPLETION:
+        AfxSetFileCompletion(r->widget, wParam, lParam);
         return 0;
     default:
         return 0;

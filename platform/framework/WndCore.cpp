@@ -1,5 +1,6 @@
 #include "WndCore.h"
 
+#include "UiHandover.h"
 #include "WndTable.h"
 
 #include <framework/QtBridge.h>
@@ -8,6 +9,7 @@
 #include <QtCore/QMetaObject>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
@@ -27,6 +29,8 @@ std::vector<QPointer<QWidget>>& PendingDeletes() {
 }
 Qt::KeyboardModifiers g_modifiers;
 Qt::MouseButtons g_buttons;
+QPoint g_inputPos;
+bool g_bInputPos = false;
 
 // Records the modifiers of the input being delivered (for GetKeyState), and
 // gives subclassing objects the mouse and key messages of their control.
@@ -38,12 +42,20 @@ public:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
             g_modifiers = static_cast<QKeyEvent*>(event)->modifiers();
+            // A key carries no position: the mouse's at that moment, as on
+            // the target system.
+            if (event->type() == QEvent::KeyPress) {
+                g_inputPos = QCursor::pos();
+                g_bInputPos = true;
+            }
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
             g_modifiers = static_cast<QMouseEvent*>(event)->modifiers();
             g_buttons = static_cast<QMouseEvent*>(event)->buttons();
+            g_inputPos = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            g_bInputPos = true;
             break;
         default:
             break;
@@ -127,6 +139,10 @@ void CWndCore::InstallAppFilter() {
 Qt::KeyboardModifiers CWndCore::CurrentModifiers() {
     return g_modifiers;
 }
+QPoint CWndCore::CurrentInputPos() {
+    return g_bInputPos ? g_inputPos : QCursor::pos();
+}
+
 Qt::MouseButtons CWndCore::CurrentButtons() {
     return g_buttons;
 }
@@ -182,7 +198,13 @@ void CWndCore::BindWidget(CWndRecord* r, QWidget* widget) {
     HWND h = r->hWnd;
     // Qt may delete a widget without DestroyWindow (its Qt parent went away
     // first); the record then goes without messages.
-    QObject::connect(widget, &QObject::destroyed, [h] { CWndCore::Destroy(h); });
+    // The widget is half gone when it says so: the record forgets it first,
+    // so that it is not freed a second time.
+    QObject::connect(widget, &QObject::destroyed, [h] {
+        if (CWndRecord* r = CWndTable::LookupRaw(h))
+            r->widget.clear();
+        CWndCore::Destroy(h);
+    });
 }
 
 LRESULT CWndCore::Dispatch(CWndRecord* r, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -207,14 +229,17 @@ LRESULT CWndCore::Send(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     LRESULT result = 0;
-    QMetaObject::invokeMethod(
+    CHandoverPoint done;
+    InvokeHanded(
         QCoreApplication::instance(),
         [&] {
             CUserInputScope scope;
             if (CWndRecord* r = CWndTable::Lookup(hWnd))
                 result = Dispatch(r, message, wParam, lParam);
+            done.Publish();
         },
         Qt::BlockingQueuedConnection);
+    done.Receive();
     return result;
 }
 
@@ -224,7 +249,7 @@ BOOL CWndCore::Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    bool queued = QMetaObject::invokeMethod(
+    bool queued = InvokeHanded(
         app,
         [hWnd, message, wParam, lParam] {
             CUserInputScope scope;

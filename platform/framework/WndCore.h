@@ -32,6 +32,8 @@ public:
     // The modifiers of the input being handled.
     static Qt::KeyboardModifiers CurrentModifiers();
     static Qt::MouseButtons CurrentButtons();
+    // Screen position of the input being delivered (GetMessagePos).
+    static QPoint CurrentInputPos();
     static void InstallAppFilter();
     // Window text of a record (control text, or a top-level title).
     static std::string GetText(CWndRecord* r);

@@ -123,6 +123,12 @@ HWND SetFocus(HWND hWnd) {
     return previous ? previous->m_hWnd : nullptr;
 }
 
+DWORD GetMessagePos() {
+    const QPoint p = CWndCore::CurrentInputPos();
+    return MAKELONG(static_cast<WORD>(static_cast<short>(p.x())),
+                    static_cast<WORD>(static_cast<short>(p.y())));
+}
+
 short GetKeyState(int nVirtKey) {
     Qt::KeyboardModifiers mods = CWndCore::CurrentModifiers();
     Qt::MouseButtons buttons = CWndCore::CurrentButtons();

@@ -77,7 +77,7 @@ LRESULT CXTFlatHeaderCtrl::OnContextMenu(WPARAM, LPARAM lParam) {
         std::string text = GetItemText(i);
         if (text.empty())
             text = "#" + std::to_string(i + 1);
-        menu.AppendMenu(nFlags, static_cast<UINT_PTR>(i + 1), text.c_str());
+        menu.AppendMenu(nFlags, static_cast<UINT_PTR>(i) + 1, text.c_str());
     }
     const int x = static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam)));
     const int y = static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)));

@@ -34,6 +34,22 @@ std::string CUiStrings::Own(UINT nID) {
         return Load(nID, "The help file %1 cannot be read.");
     case IDS_UI_ERRORCODEONLY:
         return Load(nID, "Error code %1");
+    case IDS_UI_ALERT_SEMICOLON:
+        return Load(nID, "A recipient cannot contain \";\": the list of recipients separates its "
+                         "entries with it.");
+    case IDS_UI_ALERT_CONTROL:
+        return Load(nID, "A recipient cannot contain a line break or another control character.");
+    case IDS_UI_ALERT_TOO_LONG:
+        return Load(nID, "The recipient is too long for the list of recipients.");
+    case IDS_UI_MAPI_BAD_PROFILE:
+        return Load(nID, "A profile name cannot contain \"&\" or \";\": the list of recipients "
+                         "uses them to separate the login from its neighbours.");
+    case IDS_UI_MAPI_CONTROL:
+        return Load(nID, "The profile name and the password cannot contain a line break or "
+                         "another control character.");
+    case IDS_UI_MAPI_TOO_LONG:
+        return Load(nID, "The profile name and the password are too long for the list of "
+                         "recipients.");
     default:
         return Load(nID, "");
     }

@@ -45,6 +45,8 @@ CSemaphoreObject::ETake CSemaphoreObject::TryTake() {
 }
 
 CSemaphoreObject::ETake CSemaphoreObject::TryTakeShared() {
+    // Nothing is allocated under the guard: an allocation that fails there
+    // would leave every process of the product locked out.
     m_file->LockGuard();
     CObjectFile::SRecord& record = m_file->Record();
     for (int i = 0; i < record.entriesUsed; ++i) {

@@ -81,7 +81,7 @@ TEST_F(NetAlertSmtp, MailArrivesWithSenderRecipientAndText) {
 }
 
 TEST_F(NetAlertSmtp, MailWithLoginReachesEveryRecipient) {
-    ASSERT_TRUE(StartServer({"scanner", "pa:ss;w&rd ü", "", "", ""}));
+    ASSERT_TRUE(StartServer({"scanner", "pa:ss;w&rd ü", "", "", "", ""}));
     UseLogin("scanner", "pa:ss;w&rd ü");
     AddAll({"SMTP:ops@example.com", "ICQ:123456", "SMTP:boss@example.com"});
     ASSERT_EQ(Send("Prüfung der Alarme"), 0u);
@@ -95,7 +95,7 @@ TEST_F(NetAlertSmtp, MailWithLoginReachesEveryRecipient) {
 }
 
 TEST_F(NetAlertSmtp, RefusedLoginAndMissingLoginHaveTheirCodes) {
-    ASSERT_TRUE(StartServer({"scanner", "right", "", "", ""}));
+    ASSERT_TRUE(StartServer({"scanner", "right", "", "", "", ""}));
     AddAll({"SMTP:ops@example.com", "SMTP:boss@example.com"});
     UseLogin("scanner", "wrong");
     EXPECT_EQ(Send(), NETALERT_E_SMTP_LOGIN);

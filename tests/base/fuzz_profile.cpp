@@ -1,8 +1,8 @@
 // libFuzzer target of the profile parser: any text parses, serialises back to
-// itself, and survives a write and a delete. Run it with a scratch corpus
-// folder first and the fixtures as seeds, so that the fixtures folder keeps
-// only chosen cases:
-//   fuzz_profile -max_total_time=60 /tmp/profile-corpus tests/base/fixtures
+// itself, and survives a write and a delete. scripts/fuzz.sh builds and runs
+// it with a scratch corpus folder first and the fixtures as seeds, so that the
+// fixtures folder keeps only chosen cases:
+//   scripts/fuzz.sh --time 600 fuzz_profile
 // A crashing input belongs in fixtures/ under a name that says what it is; the
 // unit tests parse every file there.
 #include <CIniDocument.h>

@@ -191,7 +191,10 @@ TEST_F(CfgDlgTest, CaptionRepeatsTheSelectedItem) {
             ASSERT_NE(m_pDlg->m_pCurPage, nullptr);
             EXPECT_EQ(m_pDlg->m_pCurPage->m_nTemplateID, 1071u);
             EXPECT_TRUE(m_pDlg->m_pCurPage->IsWindowVisible());
-            EXPECT_EQ(m_pDlg->GetDlgItem(IDC_CONFIG_PLACEHOLDER), nullptr)
+            // GetDlgItem searches the pages too, and the exclusions page has
+            // a control of the placeholder's number (its Browse button).
+            CWnd* pLeft = m_pDlg->GetDlgItem(IDC_CONFIG_PLACEHOLDER);
+            EXPECT_TRUE(pLeft == nullptr || pLeft->GetParent() != m_pDlg)
                 << "the placeholder is destroyed";
             RECT rc = ClientRectOf(m_pDlg, m_pDlg->m_pCurPage);
             EXPECT_EQ(rc.left, m_pDlg->m_rcPage.left);

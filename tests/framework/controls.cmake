@@ -1,7 +1,7 @@
 # Tests of the tree, list and header controls and of image lists (included
 # from this folder's CMakeLists.txt).
 set(CONTROLS_TEST_SUPPORT ${CMAKE_CURRENT_LIST_DIR}/ControlsTestSupport.cpp)
-foreach(test treectrl listctrl imagelist)
+foreach(test treectrl treectrl_states listctrl listctrl_layout imagelist)
     if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/test_${test}.cpp)
         continue()
     endif()

@@ -28,11 +28,14 @@ protected:
 };
 
 TEST_F(CfgDataSave, UnchangedDefaultsAreWrittenAsTheseTexts) {
-    CCfgData& data = Loaded();
-    // Values another process stored meanwhile; the record asks every question.
+    // Every question switched off before, and asked again by the user: each
+    // value goes. (Values another process stored after Load would stay.)
     for (int i = 0; i < CFP_CONFIRM_COUNT; ++i) {
         SetUser(ConfirmName(i).c_str(), 1);
     }
+    CCfgData& data = Loaded();
+    ASSERT_EQ(data.m_settings.dwConfirm, 0u);
+    data.m_settings.dwConfirm = (1u << CFP_CONFIRM_COUNT) - 1;
     ASSERT_EQ(data.Save(), 0u);
 
     struct Expected {

@@ -18,6 +18,7 @@
 #define STORAGE_MODULE_REAL CFGP_LIB_DIR "/libkivDbs.so"
 #define STORAGE_MODULE_NO_CREATE CFGP_LIB_DIR "/libkivDbsNoCreate.so"
 #define STORAGE_MODULE_SCRIPTED CFGP_LIB_DIR "/libkivDbsScripted.so"
+#define STORAGE_MODULE_NO_TRANSACTION CFGP_LIB_DIR "/libkivDbsNoTransaction.so"
 
 class CStorageFixture : public ::testing::Test {
 protected:

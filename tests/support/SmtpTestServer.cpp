@@ -72,6 +72,10 @@ bool CSmtpTestServer::Start(const std::string& recordFolder, const SOptions& opt
         args.push_back("--refuse-recipient");
         args.push_back(options.refusedRecipient);
     }
+    if (!options.address.empty()) {
+        args.push_back("--address");
+        args.push_back(options.address);
+    }
     if (!m_process.Start(kPython, args))
         return false;
     const std::string line = m_process.ReadLine(kStartTimeoutMs);

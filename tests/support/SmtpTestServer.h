@@ -1,4 +1,5 @@
-// A real mail server on loopback for tests of mail alerts: smtp_test_server.py
+// A real mail server on loopback (or another address of this machine) for
+// tests of mail alerts: smtp_test_server.py
 // over aiosmtpd, run with the system's /usr/bin/python3 (which has Debian's
 // python3-aiosmtpd even when another python3 comes first on PATH). Start waits
 // until the server listens; every mail it accepted can then be read back.
@@ -29,6 +30,7 @@ public:
         std::string certFile; // with a certificate and key: STARTTLS is offered
         std::string keyFile;
         std::string refusedRecipient; // answered with 550
+        std::string address;          // to listen on; empty: 127.0.0.1
     };
 
     // Starts the server, its mails kept in recordFolder (which must exist).

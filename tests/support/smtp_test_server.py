@@ -7,10 +7,12 @@
 #
 #   smtp_test_server.py RECORD_FOLDER [--login USER:PASSWORD]
 #                       [--tls CERT KEY] [--refuse-recipient ADDRESS]
+#                       [--address ADDRESS]
 #
 # --login requires that login (over plain text too: the test runs on loopback);
 # --tls offers STARTTLS with that certificate; --refuse-recipient answers 550
-# to that one address. A mail file holds "from ADDRESS", one "to ADDRESS" per
+# to that one address; --address listens on another address of this machine
+# instead of 127.0.0.1. A mail file holds "from ADDRESS", one "to ADDRESS" per
 # recipient, "login USER" (empty without a login), a blank line and the mail
 # exactly as it came. The file refused-logins holds how many logins failed.
 import argparse
@@ -75,6 +77,7 @@ def main():
     parser.add_argument("--login")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     parser.add_argument("--refuse-recipient")
+    parser.add_argument("--address", default="127.0.0.1")
     args = parser.parse_args()
     # AUTH without TLS is what the tests want on loopback, and a refused
     # handshake is what some of them wait for: neither is news to report.
@@ -94,7 +97,7 @@ def main():
 
     loop = asyncio.new_event_loop()
     server = loop.run_until_complete(
-        loop.create_server(lambda: SMTP(recorder, **options), "127.0.0.1", 0))
+        loop.create_server(lambda: SMTP(recorder, **options), args.address, 0))
     print("port %d" % server.sockets[0].getsockname()[1], flush=True)
     stdin = sys.stdin.buffer.raw
 

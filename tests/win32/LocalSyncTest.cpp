@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <future>
+#include <string>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -14,6 +17,72 @@ using Clock = std::chrono::steady_clock;
 long long MsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
+
+// A thread that waits for an object, and the proof that it is asleep in that
+// wait before the object is released: a release that comes first finds no
+// waiter to wake, and the test would pass with a broken wake-up. The waiter's
+// own time-out is far beyond the time it is given to wake, so one that only
+// gets the object when its time-out ends fails too.
+class CBlockedWaiter {
+public:
+    static constexpr DWORD kWaiterTimeOutMs = 30000;
+    static constexpr auto kWakeTime = std::chrono::seconds(10);
+
+    // then runs on the waiter's thread after the wait, with its result.
+    CBlockedWaiter(HANDLE object, void (*then)(HANDLE, DWORD) = nullptr) {
+        std::promise<pid_t> tid;
+        m_tid = tid.get_future();
+        std::promise<DWORD> result;
+        m_result = result.get_future();
+        m_thread =
+            std::thread([object, then, tid = std::move(tid), result = std::move(result)]() mutable {
+                tid.set_value(static_cast<pid_t>(::syscall(SYS_gettid)));
+                const DWORD r = WaitForSingleObject(object, kWaiterTimeOutMs);
+                if (then != nullptr)
+                    then(object, r);
+                result.set_value(r);
+            });
+    }
+    ~CBlockedWaiter() { m_thread.join(); }
+
+    // Waits until the thread sleeps in the kernel in a futex wait (the
+    // object's condition variable), as /proc shows it.
+    ::testing::AssertionResult Blocked() {
+        const std::string task = "/proc/self/task/" + std::to_string(m_tid.get());
+        const auto end = Clock::now() + kWakeTime;
+        std::string stat, call;
+        while (Clock::now() < end) {
+            std::ifstream statFile(task + "/stat");
+            std::getline(statFile, stat);
+            std::ifstream callFile(task + "/syscall");
+            std::getline(callFile, call);
+            const auto paren = stat.rfind(')');
+            const bool sleeping = paren != std::string::npos && stat.compare(paren, 3, ") S") == 0;
+            if (sleeping && call.rfind(std::to_string(SYS_futex) + " ", 0) == 0)
+                return ::testing::AssertionSuccess();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return ::testing::AssertionFailure() << "the waiter never blocked; last state \"" << stat
+                                             << "\", call \"" << call << "\"";
+    }
+
+    // The waiter's result once the release has woken it.
+    ::testing::AssertionResult WokenWith(DWORD expected) {
+        if (m_result.wait_for(kWakeTime) != std::future_status::ready)
+            return ::testing::AssertionFailure()
+                   << "the release did not wake the waiter (it still waits for its own "
+                   << kWaiterTimeOutMs << " ms time-out)";
+        const DWORD got = m_result.get();
+        if (got != expected)
+            return ::testing::AssertionFailure() << "the waiter got " << got;
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    std::future<pid_t> m_tid;
+    std::future<DWORD> m_result;
+    std::thread m_thread;
+};
 } // namespace
 
 TEST(LocalSync, MutexIsRecursiveAndExclusivePerThread) {
@@ -48,15 +117,12 @@ TEST(LocalSync, MutexIsRecursiveAndExclusivePerThread) {
 
 TEST(LocalSync, WaiterGetsMutexWhenReleased) {
     HANDLE mutex = CreateMutexA(nullptr, TRUE, nullptr);
-    std::atomic<DWORD> result{WAIT_FAILED};
-    std::thread waiter([&] {
-        result = WaitForSingleObject(mutex, INFINITE);
-        ReleaseMutex(mutex);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ReleaseMutex(mutex);
-    waiter.join();
-    EXPECT_EQ(result.load(), WAIT_OBJECT_0);
+    {
+        CBlockedWaiter waiter(mutex, [](HANDLE m, DWORD) { ReleaseMutex(m); });
+        ASSERT_TRUE(waiter.Blocked());
+        EXPECT_TRUE(ReleaseMutex(mutex));
+        EXPECT_TRUE(waiter.WokenWith(WAIT_OBJECT_0));
+    }
     CloseHandle(mutex);
 }
 
@@ -83,14 +149,13 @@ TEST(LocalSync, SemaphoreCountsAndMaximum) {
 
 TEST(LocalSync, SemaphoreReleaseWakesWaiterOfOtherThread) {
     HANDLE sem = CreateSemaphoreA(nullptr, 0, 1, nullptr);
-    std::atomic<DWORD> result{WAIT_FAILED};
-    std::thread waiter([&] { result = WaitForSingleObject(sem, 10000); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const auto start = Clock::now();
-    ReleaseSemaphore(sem, 1, nullptr);
-    waiter.join();
-    EXPECT_EQ(result.load(), WAIT_OBJECT_0);
-    EXPECT_LT(MsSince(start), 5000);
+    {
+        CBlockedWaiter waiter(sem);
+        ASSERT_TRUE(waiter.Blocked());
+        EXPECT_TRUE(ReleaseSemaphore(sem, 1, nullptr));
+        EXPECT_TRUE(waiter.WokenWith(WAIT_OBJECT_0));
+    }
+    EXPECT_EQ(WaitForSingleObject(sem, 0), WAIT_TIMEOUT) << "the waiter took the count";
     CloseHandle(sem);
 }
 

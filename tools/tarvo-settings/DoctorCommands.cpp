@@ -7,12 +7,14 @@
 #include <base/kivBase.h>
 #include <storage/kivDbs.h>
 #include <win32/NamedObjectFolder.h>
+#include <win32/NumberText.h>
 #include <win32/WinError.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,11 +154,19 @@ private:
         std::vector<DWORD> numbers;
         if (DIR* dir = opendir(folder.c_str())) {
             while (const dirent* entry = readdir(dir)) {
-                unsigned number = 0;
-                char tail = 0;
-                if (std::sscanf(entry->d_name, "Storage%u.d%c", &number, &tail) == 2 &&
-                    std::string(entry->d_name) == "Storage" + std::to_string(number) + ".db")
-                    numbers.push_back(number);
+                // Storage<N>.db, N written as the storage library writes it.
+                const std::string_view name = entry->d_name;
+                constexpr std::string_view kHead = "Storage", kTail = ".db";
+                if (name.size() <= kHead.size() + kTail.size() ||
+                    name.substr(0, kHead.size()) != kHead ||
+                    name.substr(name.size() - kTail.size()) != kTail)
+                    continue;
+                const std::string_view digits =
+                    name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
+                const numtext::SNumberText n =
+                    numtext::ReadNumber(digits, {.blanks = "", .bPlus = false, .bMinus = false});
+                if (n.IsWhole(digits) && std::to_string(n.magnitude) == digits)
+                    numbers.push_back(n.magnitude);
             }
             closedir(dir);
         }
@@ -197,8 +207,8 @@ private:
     void LockFolder() {
         std::string folder;
         std::string problem;
-        const bool runtime =
-            std::getenv("XDG_RUNTIME_DIR") != nullptr && *std::getenv("XDG_RUNTIME_DIR") != '\0';
+        const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
+        const bool runtime = pszRuntime != nullptr && *pszRuntime != '\0';
         const std::string from = runtime ? " (XDG_RUNTIME_DIR)" : " (under the home folder)";
         if (Win32CheckNamedObjectFolder(folder, problem) != 0)
             Problem("lock folder " + folder + from + " " + problem +

@@ -65,6 +65,9 @@ public:
         return kExitOk;
     }
 
+    // Commands run only after Open() has found every procedure, which the
+    // analyzer does not always follow into Open().
+    // NOLINTBEGIN(clang-analyzer-core.CallAndMessage)
     // 0, ERROR_NO_MORE_ITEMS when the object does not exist, or the failure.
     DWORD FindObject(HANDLE& object) const {
         return m_pfnObjectByName(m_hStorage, &object, CFP_REPORT_OBJECT_NAME,
@@ -81,6 +84,7 @@ public:
         return m_pfnEnum(m_hStorage, object, CollectProperty, &properties);
     }
     DWORD Delete(HANDLE object) const { return m_pfnDelete(m_hStorage, object); }
+    // NOLINTEND(clang-analyzer-core.CallAndMessage)
 
 private:
     template <typename T> bool Find(T& procedure, const char* name) {

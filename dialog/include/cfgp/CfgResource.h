@@ -156,6 +156,9 @@
 #define IDH_EXCLUDE_REMOVE 1036
 #define IDH_EXCLUDE_BROWSE 1037
 #define IDH_EXCLUDE_LIST 1267
+// The text of a new entry, and the message of a browser that failed.
+#define IDS_EXCLUDE_NEWAREA 16109
+#define IDS_ERR_EXCLUDE_BROWSE 21006
 
 /////////////////////////////////////////////////////////////////////////////
 // Chest page
@@ -183,6 +186,25 @@
 #define IDH_NETALERT_TEST 1521
 #define IDH_NETALERT_TESTALL 1522
 #define IDH_NETALERT_MAPI 1284
+// The add menu: the page shows its second popup, one command per alert type.
+#define IDM_NETALERT 1066
+#define IDM_NETALERT_ADD_WINPOPUP 365
+#define IDM_NETALERT_ADD_MAPI 350
+#define IDM_NETALERT_ADD_SMTP 351
+#define IDM_NETALERT_ADD_PRNT 376
+#define IDM_NETALERT_ADD_ICQ 57680
+#define IDM_NETALERT_ADD_MESSENGER 377
+// The headings of the recipient tree, one per alert type.
+#define IDS_NETALERT_HEADING_MAPI 20013
+#define IDS_NETALERT_HEADING_SMTP 20014
+#define IDS_NETALERT_HEADING_WINPOPUP 20016
+#define IDS_NETALERT_HEADING_PRNT 20017
+#define IDS_NETALERT_HEADING_ICQ 20018
+#define IDS_NETALERT_HEADING_MESSENGER 20019
+// The test alert: its text, the message after it was sent, the error message.
+#define IDS_NETALERT_TEST_TEXT 145
+#define IDS_NETALERT_TEST_SENT 21040
+#define IDS_ERR_NETALERT_TEST 21041
 
 /////////////////////////////////////////////////////////////////////////////
 // SMTP page
@@ -270,5 +292,8 @@
 #define IDH_REPORT_OVERWRITE 1274
 #define IDH_REPORT_DEFAULTNAME 1275
 #define IDH_REPORT_OWNNAME 1276
+// The file dialog's file types, and its message when it failed.
+#define IDS_REPORT_FILTER 16216
+#define IDS_ERR_REPORT_BROWSE 21017
 
 #endif

@@ -1,8 +1,8 @@
 #include "CIniDocument.h"
 
 #include "LogSwitch.h"
-#include <win32/MbcsText.h>
 #include "ProfileText.h"
+#include <win32/MbcsText.h>
 
 #include <cstdio>
 #include <cstring>

@@ -33,6 +33,9 @@ const SWin32ErrorText kTexts[] = {
     {NETALERT_E_SMTP_RECIPIENT, "The mail server refused the recipient."},
     {NETALERT_E_SMTP_MESSAGE, "The mail server did not accept the message."},
     {NETALERT_E_SMTP_FAILED, "The mail could not be sent to the mail server."},
+    {NETALERT_E_SMTP_NO_TLS,
+     "The mail server offers no secure connection, so the login of the SMTP page is not sent "
+     "to it: use a server that offers STARTTLS or port 465."},
     {NETALERT_E_SENDMAIL_MISSING,
      "sendmail is not installed: the desktop has no mail system to send MAPI alerts."},
     {NETALERT_E_SENDMAIL_FAILED, "sendmail did not accept the mail."},

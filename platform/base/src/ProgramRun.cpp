@@ -150,7 +150,7 @@ std::string FindProgram(const std::string& name, const std::vector<std::string>&
     }
     folders.insert(folders.end(), extraFolders.begin(), extraFolders.end());
     for (const std::string& folder : folders) {
-        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
         if (IsExecutableFile(candidate))
             return candidate;
     }

@@ -2,6 +2,7 @@
 
 #include "AlertNames.h"
 #include "CurlLibrary.h"
+#include "SmtpTlsRule.h"
 
 #include <base/NetAlert.h>
 #include <base/kivBase.h>
@@ -107,8 +108,10 @@ DWORD CodeOf(const SCurlLibrary& lib, CURLcode result, CURL* curl, ECommand comm
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
         return NETALERT_E_SMTP_CERTIFICATE;
-    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_USE_SSL_FAILED:
+        // Only asked for when TLS is required: the server offers no STARTTLS.
+        return NETALERT_E_SMTP_NO_TLS;
+    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_ENGINE_INITFAILED:
@@ -158,6 +161,8 @@ struct CSmtpSession::SImpl {
     std::string from;
     std::string user;
     std::string password;
+    // A login to a server off this machine goes over TLS or not at all.
+    bool bRequireTls = false;
 
     ~SImpl() { explicit_bzero(password.data(), password.size()); }
 };
@@ -171,6 +176,7 @@ CSmtpSession::CSmtpSession(const SSmtpSettings& settings) : m_pImpl(new SImpl) {
     m_pImpl->from = "<" + settings.from + ">";
     m_pImpl->user = settings.user;
     m_pImpl->password = settings.password;
+    m_pImpl->bRequireTls = SmtpNeedsTls(settings.server, settings.user);
 }
 
 CSmtpSession::~CSmtpSession() {
@@ -190,6 +196,7 @@ bool CSmtpSession::FailsEveryRecipient(DWORD code) {
     case NETALERT_E_SMTP_LOGIN:
     case NETALERT_E_SMTP_LOGIN_NEEDED:
     case NETALERT_E_SMTP_SENDER:
+    case NETALERT_E_SMTP_NO_TLS:
         return true;
     default:
         return false;
@@ -219,7 +226,9 @@ DWORD CSmtpSession::Send(const std::string& recipient, const std::string& mail) 
     lib.easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
     lib.easy_setopt(curl, CURLOPT_READDATA, &upload);
     // STARTTLS whenever the server offers it; a failed handshake is not retried in the clear.
-    lib.easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // With a login to a server off this machine, a server without STARTTLS gets nothing.
+    lib.easy_setopt(curl, CURLOPT_USE_SSL,
+                    static_cast<long>(m_pImpl->bRequireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (!m_pImpl->user.empty()) {
         lib.easy_setopt(curl, CURLOPT_USERNAME, m_pImpl->user.c_str());
         lib.easy_setopt(curl, CURLOPT_PASSWORD, m_pImpl->password.c_str());

@@ -11,7 +11,10 @@
 //              and SMTPUserPassword when the user name is not empty);
 //              STARTTLS whenever the server offers it, implicit TLS on port
 //              465, the server's certificate checked against the system's
-//              authorities; 10 s to connect and 30 s for each mail;
+//              authorities; 10 s to connect and 30 s for each mail. With a
+//              login, a server that is not on a loopback address must offer
+//              TLS, or nothing is sent (NETALERT_E_SMTP_NO_TLS): the login
+//              never crosses the network in the clear;
 //  - MAPI      mail through the desktop's mail submission program,
 //              "sendmail -t -i", the message on its standard input;
 //  - PRNT      a page printed on the named print queue, "lp -d QUEUE -t TITLE";
@@ -88,6 +91,9 @@ using HNETALERT = NETALERT_SET*;
 #define NETALERT_E_SMTP_RECIPIENT 0x2000A039u
 #define NETALERT_E_SMTP_MESSAGE 0x2000A03Au
 #define NETALERT_E_SMTP_FAILED 0x2000A03Bu
+// A login is set and the server, not on a loopback address, offers neither
+// STARTTLS nor implicit TLS: nothing is sent, the login least of all.
+#define NETALERT_E_SMTP_NO_TLS 0x2000A03Cu
 // The programs that deliver MAPI, PRNT and WINPOPUP alerts:
 #define NETALERT_E_SENDMAIL_MISSING 0x2000A040u
 #define NETALERT_E_SENDMAIL_FAILED 0x2000A041u

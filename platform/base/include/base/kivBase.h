@@ -139,6 +139,32 @@ DWORD basNetAlert(HNETALERT set, LPCSTR title, LPCSTR message, DWORD flags);
 // separator. The texts stay valid until basFreeLibrary.
 LPCSTR fsGetTarvoProgramPath();
 LPCSTR fsGetTarvoReportPath();
+
+// File-name completion and buffer growth.
+//
+// basAutoComplete switches file-name completion on in an edit control of the
+// dialog framework (a CEdit, or a list's label editor from GetEditControl), as
+// a user knows it from a file dialog: for a typed path that starts with "/",
+// a popup proposes the entries of its folder that start with the last part,
+// folders ending with "/"; the folder is read in the background. Flags:
+// BAS_AUTOCOMPLETE_FILES (1) switches it on, 0 off. Returns 0; 1400 when
+// hEdit is no window, 50 when it is not a one-line edit control, 87 for
+// unknown flags. The base library reaches the control through the window
+// system of the OS layer (win32/WindowSystem.h), not through the framework.
+#define BAS_AUTOCOMPLETE_FILES 0x1u
+DWORD basAutoComplete(HWND hEdit, DWORD dwFlags);
+
+// Makes *ppBuffer hold at least dwNeeded bytes: when *pdwSize is smaller, a
+// larger block (at least dwNeeded, at least twice the old size) replaces it,
+// with the old *pdwSize bytes copied over; *ppBuffer and *pdwSize are then
+// updated. A null *ppBuffer (with *pdwSize 0) starts a new buffer. Returns 0,
+// 8 when memory runs out (buffer, contents and size unchanged), 87 for null
+// arguments. The buffer must be null or come from basAdjustBuffer; release it
+// with basFreeBuffer.
+DWORD basAdjustBuffer(LPSTR* ppBuffer, DWORD* pdwSize, DWORD dwNeeded);
+// Releases a buffer of basAdjustBuffer and sets *ppBuffer to null (and
+// *pdwSize to 0 when given).
+void basFreeBuffer(LPSTR* ppBuffer, DWORD* pdwSize);
 }
 
 // Worker threads, time texts and the product's web addresses.

@@ -76,7 +76,8 @@ public:
     // character, replacing it.
     CAutoResult Type(int nID, const std::string& text);
     // Key press and release with modifiers on the control (nID 0: on the
-    // control that has the focus). Virtual keys: VK_SPACE, VK_RETURN,
+    // control that has the focus, or the list a control's popup shows, such
+    // as its completion, which takes the keys while open). Virtual keys: VK_SPACE, VK_RETURN,
     // VK_ESCAPE, VK_INSERT, VK_DELETE, VK_TAB, VK_UP, VK_DOWN, letters 'A'...
     CAutoResult PressKey(int nID, UINT vk, UINT modifiers = 0);
     CAutoResult SetFocus(int nID);
@@ -90,6 +91,25 @@ public:
     // Trees (items by the path of their texts, joined by "/").
     CAutoResult SelectTreeItem(int nID, const std::string& path);
     CAutoResult ExpandTreeItem(int nID, const std::string& path, bool bExpand = true);
+    // Clicks the item's check box when its state differs (TVS_CHECKBOXES).
+    CAutoResult CheckTreeItem(int nID, const std::string& path, bool bChecked = true);
+    // Waits until the tree has an item at that path: a tree that fills an
+    // item when it is opened shows the children a moment later.
+    CAutoResult WaitForTreeItem(int nID, const std::string& path, int nTimeoutMs = -1);
+    // In-place editing and file-name completion. TypeLabel types into the
+    // label editor open in list nID, replacing its text, without ending the
+    // edit (PressKey(0, VK_RETURN or VK_ESCAPE) ends it).
+    CAutoResult TypeLabel(int nID, const std::string& text);
+    // Whether a label of list nID is being edited, and the text its editor
+    // shows (a failure when none is open).
+    CAutoValue<bool> IsEditingLabel(int nID);
+    CAutoValue<std::string> GetLabelText(int nID);
+    // Edit nID (or the label editor open in list nID) completes file names:
+    // waits until it has read the folder of the typed text, then the proposals
+    // its popup shows, in order ("name", "folder/"; none when it is closed).
+    CAutoValue<std::vector<std::string>> GetCompletions(int nID, int nTimeoutMs = -1);
+    // Takes one of the proposals shown, as the user does (arrow keys, Enter).
+    CAutoResult ChooseCompletion(int nID, const std::string& proposal);
 
     // ---- reading what the user sees.
     CAutoValue<bool> IsChecked(int nID);
@@ -106,6 +126,8 @@ public:
     CAutoValue<std::vector<std::string>> GetTreeItems(int nID);
     CAutoValue<std::string> GetSelectedTreeItem(int nID);
     CAutoValue<UINT> GetTreeItemState(int nID, const std::string& path);
+    // The texts of the children of the item at path, in their order.
+    CAutoValue<std::vector<std::string>> GetTreeChildren(int nID, const std::string& path);
     // The ID of the control with the keyboard focus (0 when none has it).
     CAutoValue<int> GetFocusID();
 

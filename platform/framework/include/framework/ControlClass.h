@@ -99,6 +99,11 @@ public:
     virtual CAutoResult AutoGetTreeItemState(const std::string& path, UINT& state) const;
     // Expands or collapses as by a click on the item's button.
     virtual CAutoResult AutoExpandTreeItem(const std::string& path, bool bExpand);
+    // Clicks the item's check box when its state differs from bChecked.
+    virtual CAutoResult AutoCheckTreeItem(const std::string& path, bool bChecked);
+    // The texts of the item's children, in their order.
+    virtual CAutoResult AutoGetTreeChildren(const std::string& path,
+                                            std::vector<std::string>& texts) const;
 
 protected:
     // "control <id> <what>" for failure texts.

@@ -19,13 +19,32 @@
 //   window. Children go before their parent, siblings in their order, so a
 //   handler may still read an item's parent while it is notified.
 // - NM_CLICK, NM_DBLCLK, TVN_KEYDOWN (NMTVKEYDOWN) for user input.
+// - TVN_ITEMEXPANDING (a non-zero result keeps the item as it was) and
+//   TVN_ITEMEXPANDED, with NMTREEVIEW action TVE_EXPAND or TVE_COLLAPSE and
+//   itemNew (handle, state, item data; TVIS_EXPANDED still the old state in
+//   TVN_ITEMEXPANDING), when the user opens or closes an item: its button, a
+//   double click, the keys, EnsureVisible opening the parents. A handler of
+//   TVN_ITEMEXPANDING may insert the item's children then (lazy filling).
+// - With TVS_CHECKBOXES, TVN_ITEMCHANGING (non-zero: the box keeps its state)
+//   and TVN_ITEMCHANGED (NMTVITEMCHANGE, uChanged TVIF_STATE, old and new
+//   state with the state image) when the user toggles a check box, by a click
+//   on it or the space key.
 // Deleting all items (and destroying the window) clears the selection without
 // a selection notification, since the items it would name are gone.
 //
+// Check boxes (TVS_CHECKBOXES, from the template or set later with
+// ModifyStyle): state image 1 is an unchecked box, 2 a checked one, 0 no box;
+// a new item gets 1 unless its TVIF_STATE names a state image. An item given
+// TVIF_CHILDREN with cChildren 1 (or I_CHILDRENCALLBACK) shows an expand
+// button before it has children; 0 hides it until a child arrives.
+//
 // Differences on purpose: TVIS_EXPANDED given to an item without children is
-// kept and takes effect when the first child arrives; there are no state
-// images, no label editing and no drag and drop (the product uses none). The
-// selected image is drawn while the item is the selection.
+// kept and takes effect when the first child arrives; Expand, SetItem and
+// SetItemState send no notification (the first programmatic expansion does
+// on the target system); I_CHILDRENCALLBACK sends no TVN_GETDISPINFO; state
+// images other than the two check boxes are kept but not drawn; there is no
+// label editing and no drag and drop (the product uses none). The selected
+// image is drawn while the item is the selection.
 #pragma once
 
 #include <framework/Wnd.h>
@@ -64,7 +83,8 @@ public:
     // TVITEM with TVIF_TEXT (copied into pszText, at most cchTextMax - 1
     // bytes cut at a character boundary, always terminated), TVIF_IMAGE,
     // TVIF_SELECTEDIMAGE, TVIF_PARAM, TVIF_STATE (state & stateMask),
-    // TVIF_CHILDREN. hItem names the item.
+    // TVIF_CHILDREN (1 when the item shows an expand button). hItem names the
+    // item.
     BOOL GetItem(TVITEM* pItem) const;
     BOOL SetItem(const TVITEM* pItem);
     std::string GetItemText(HTREEITEM hItem) const;
@@ -73,9 +93,14 @@ public:
     BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
     BOOL GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const;
     BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
-    // TVIS_BOLD and TVIS_EXPANDED can be set; TVIS_SELECTED is reported.
+    // TVIS_BOLD, TVIS_EXPANDED and the state image (TVIS_STATEIMAGEMASK) can
+    // be set; TVIS_SELECTED is reported.
     UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
     BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
+    // Check boxes: TRUE when the item's state image is 2 (checked); SetCheck
+    // sets state image 2 or 1.
+    BOOL GetCheck(HTREEITEM hItem) const;
+    BOOL SetCheck(HTREEITEM hItem, BOOL fCheck = TRUE);
     // TVE_EXPAND, TVE_COLLAPSE, TVE_TOGGLE; sends no notification.
     BOOL Expand(HTREEITEM hItem, UINT nCode);
 
@@ -90,6 +115,7 @@ public:
     HTREEITEM GetFirstVisibleItem() const;
     HTREEITEM GetNextVisibleItem(HTREEITEM hItem) const;
     HTREEITEM GetSelectedItem() const;
+    // The item has children, or was given TVIF_CHILDREN with cChildren 1.
     BOOL ItemHasChildren(HTREEITEM hItem) const;
     // Every item of the tree, at all levels.
     UINT GetCount() const;

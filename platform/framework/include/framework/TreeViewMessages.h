@@ -15,6 +15,8 @@
 #define TVN_BEGINLABELEDITA (TVN_FIRST - 10u)
 #define TVN_ENDLABELEDITA (TVN_FIRST - 11u)
 #define TVN_KEYDOWN (TVN_FIRST - 12u)
+#define TVN_ITEMCHANGINGA (TVN_FIRST - 16u)
+#define TVN_ITEMCHANGEDA (TVN_FIRST - 18u)
 #define TVN_SELCHANGING TVN_SELCHANGINGA
 #define TVN_SELCHANGED TVN_SELCHANGEDA
 #define TVN_GETDISPINFO TVN_GETDISPINFOA
@@ -23,6 +25,8 @@
 #define TVN_DELETEITEM TVN_DELETEITEMA
 #define TVN_BEGINLABELEDIT TVN_BEGINLABELEDITA
 #define TVN_ENDLABELEDIT TVN_ENDLABELEDITA
+#define TVN_ITEMCHANGING TVN_ITEMCHANGINGA
+#define TVN_ITEMCHANGED TVN_ITEMCHANGEDA
 
 // Special item handles.
 #define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<std::uintptr_t>(-0x10000)))
@@ -38,6 +42,9 @@
 #define TVIF_HANDLE 0x0010u
 #define TVIF_SELECTEDIMAGE 0x0020u
 #define TVIF_CHILDREN 0x0040u
+
+// TVITEM::cChildren: the parent is asked (taken as "has children" here).
+#define I_CHILDRENCALLBACK (-1)
 
 // Item states.
 #define TVIS_SELECTED 0x0002u
@@ -117,4 +124,14 @@ struct NMTVKEYDOWN {
     NMHDR hdr;
     WORD wVKey;
     UINT flags;
+};
+
+// TVN_ITEMCHANGING / TVN_ITEMCHANGED: an item's state changed (its check box).
+struct NMTVITEMCHANGE {
+    NMHDR hdr;
+    UINT uChanged; // TVIF_STATE
+    HTREEITEM hItem;
+    UINT uStateNew;
+    UINT uStateOld;
+    LPARAM lParam;
 };

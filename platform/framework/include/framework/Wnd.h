@@ -232,3 +232,8 @@ HWND SetFocus(HWND hWnd);
 // Negative while the key is held down during the input being handled (the
 // modifier keys VK_SHIFT, VK_CONTROL, VK_MENU and the mouse buttons).
 short GetKeyState(int nVirtKey);
+// The screen position of the input being handled: where the mouse button was
+// pressed or released for a click, where the mouse stood for a key (the
+// cursor's position before any input came). x in the low word, y in the high
+// word, each a signed 16-bit value.
+DWORD GetMessagePos();

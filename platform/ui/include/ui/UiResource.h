@@ -23,4 +23,24 @@
 // The label of confirmation question i is IDS_UI_CONFIRM_FIRST + i.
 #define IDS_UI_CONFIRM_FIRST 17000
 
+// The recipient dialog of the alerts page (CEnterNetAlert): a text per alert
+// type that says what the recipient is, and the recipient's edit box.
+#define IDD_UI_ENTERNETALERT 30010
+#define IDC_UI_ENTERNETALERT_PROMPT 1001
+#define IDC_UI_ENTERNETALERT_TEXT 1002
+// Its prompts, one per alert type in type order (WINPOPUP, MAPI, SMTP, PRNT,
+// ICQ, Messenger), and its refusals.
+#define IDS_UI_ALERT_PROMPT_FIRST 30010
+#define IDS_UI_ALERT_SEMICOLON 30016
+#define IDS_UI_ALERT_CONTROL 30017
+#define IDS_UI_ALERT_TOO_LONG 30018
+
+// The MAPI login dialog of the alerts page (CMAPISettings).
+#define IDD_UI_MAPISETTINGS 30011
+#define IDC_UI_MAPISETTINGS_PROFILE 1001
+#define IDC_UI_MAPISETTINGS_PASSWORD 1002
+#define IDS_UI_MAPI_BAD_PROFILE 30020
+#define IDS_UI_MAPI_CONTROL 30021
+#define IDS_UI_MAPI_TOO_LONG 30022
+
 #endif

@@ -94,6 +94,10 @@
 #define SS_NOTIFY 0x100u
 #define SS_CENTERIMAGE 0x200u
 #define SS_SUNKEN 0x1000u
+#define SS_ENDELLIPSIS 0x4000u
+#define SS_PATHELLIPSIS 0x8000u
+#define SS_WORDELLIPSIS 0xC000u
+#define SS_ELLIPSISMASK 0xC000u
 
 // List-view styles.
 #define LVS_ICON 0x0u
@@ -129,6 +133,7 @@
 #define TVS_SHOWSELALWAYS 0x20u
 #define TVS_TRACKSELECT 0x200u
 #define TVS_FULLROWSELECT 0x1000u
+#define TVS_CHECKBOXES 0x100u
 
 // Trackbar styles.
 #define TBS_AUTOTICKS 0x1u

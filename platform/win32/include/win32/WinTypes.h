@@ -37,7 +37,7 @@ using DWORD_PTR = std::uintptr_t;
 // a module handle is expected.
 #define CFGP_DECLARE_HANDLE(name)                                                                  \
     struct name##__;                                                                               \
-    using name = name##__*
+    using name = name##__* // NOLINT(bugprone-macro-parentheses): a type, not an expression
 using HANDLE = void*;
 CFGP_DECLARE_HANDLE(HWND);
 CFGP_DECLARE_HANDLE(HINSTANCE);
