@@ -22,6 +22,18 @@ void CScriptRunner::ConfigDone() {
     m_bConfigDone = true;
 }
 
+void CScriptRunner::WhenFinished(std::function<void()> onFinished) {
+    std::lock_guard<std::mutex> guard(m_finishLock);
+    m_onFinished = std::move(onFinished);
+}
+
+void CScriptRunner::Finish() {
+    std::lock_guard<std::mutex> guard(m_finishLock);
+    m_bFinished = true;
+    if (m_onFinished)
+        m_onFinished();
+}
+
 void CScriptRunner::Join() {
     if (m_thread.joinable())
         m_thread.join();
@@ -66,7 +78,7 @@ void CScriptRunner::Run() {
             Fail("line " + std::to_string(line.nLine) + ": " + r.error);
             CloseEverything();
             ReleaseScriptLock(ctx);
-            m_bFinished = true;
+            Finish();
             return;
         }
     }
@@ -81,5 +93,5 @@ void CScriptRunner::Run() {
     }
     // Held until the windows have closed: an OK just pressed still runs.
     ReleaseScriptLock(ctx);
-    m_bFinished = true;
+    Finish();
 }

@@ -5,7 +5,9 @@
 #include "Script.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,12 +23,16 @@ public:
     // closing windows, and a script still waiting ends with a failure.
     void ConfigDone();
     bool Finished() const { return m_bFinished.load(); }
+    // Called on the driver thread as soon as the script has finished (not
+    // when it had finished before); null to stop it.
+    void WhenFinished(std::function<void()> onFinished);
     void Join();
     // False when a command failed; the failure was printed to standard error.
     bool Succeeded() const { return !m_bFailed.load(); }
 
 private:
     void Run();
+    void Finish();
     void Fail(const std::string& text);
     void CloseEverything();
 
@@ -36,4 +42,6 @@ private:
     std::atomic<bool> m_bConfigDone{false};
     std::atomic<bool> m_bFinished{false};
     std::atomic<bool> m_bFailed{false};
+    std::mutex m_finishLock;
+    std::function<void()> m_onFinished;
 };

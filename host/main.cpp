@@ -13,7 +13,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
+#include <QMetaObject>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,18 +29,16 @@ bool IsFolder(const std::string& path) {
 }
 
 // After cfpDoConfig has returned the driver may still be finishing a step that
-// runs on this thread; keep its events flowing until it ends.
+// runs on this thread; keep its events flowing until it ends, which it tells
+// the loop itself.
 void PumpUntilFinished(CScriptRunner& runner) {
     if (QCoreApplication::instance() != nullptr) {
         QEventLoop loop;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-            if (runner.Finished())
-                loop.quit();
-        });
-        timer.start(20);
+        runner.WhenFinished(
+            [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
         if (!runner.Finished())
             loop.exec();
+        runner.WhenFinished(nullptr);
     }
     runner.Join();
 }

@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev clang-format clang-tidy
     fonts-dejavu-core adwaita-icon-theme
     libcurl4-openssl-dev python3 python3-aiosmtpd ca-certificates openssl
+    valgrind
 )
 
 missing=()

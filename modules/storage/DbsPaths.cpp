@@ -58,3 +58,10 @@ bool DbsIsWriteProtected(const std::string& path) {
     }
     return (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
+
+bool DbsIsPrivateToUs(const std::string& path) {
+    struct stat st {};
+    const uid_t uid = ::geteuid();
+    return ::stat(path.c_str(), &st) == 0 && uid != 0 && st.st_uid == uid &&
+           (st.st_mode & 077) == 0;
+}

@@ -17,3 +17,7 @@ DWORD DbsCreatePrivateFile(const std::string& path);
 // True when this process may not write the file, or its mode lets nobody
 // write it (the target system's read-only attribute, which binds root too).
 bool DbsIsWriteProtected(const std::string& path);
+// True when the file belongs to this process's user, who is not root, and
+// nobody else may read or write it: then nobody else can ever need its -wal
+// and -shm files, and they may stay when the last connection closes.
+bool DbsIsPrivateToUs(const std::string& path);

@@ -154,6 +154,17 @@ std::unique_ptr<CDbsStorage> CDbsStorage::Open(DWORD number, DWORD& error) {
     if (error != ERROR_SUCCESS) {
         return nullptr;
     }
+    // The log and its index stay beside the database when the last
+    // connection closes, so that the next open does not make both anew; the
+    // log is emptied then (a size limit of 0), so nothing of a past write
+    // stays in it to be read over a database put back from a copy. Only for
+    // a database nobody else may open: side files of ours, left behind,
+    // would shut out another user (root's above all) who may read it.
+    if (DbsIsPrivateToUs(path)) {
+        int nPersist = 1;
+        sqlite3_file_control(pDb, "main", SQLITE_FCNTL_PERSIST_WAL, &nPersist);
+        sqlite3_exec(pDb, "PRAGMA journal_size_limit = 0", nullptr, nullptr, nullptr);
+    }
     return pStorage;
 }
 

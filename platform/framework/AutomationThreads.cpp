@@ -2,6 +2,7 @@
 // poll their condition, and the driver threads themselves.
 #include "AutomationThreads.h"
 #include "AutomationWindows.h"
+#include "WindowChanges.h"
 
 #include <framework/Automation.h>
 #include <framework/QtBridge.h>
@@ -50,13 +51,13 @@ void Deliver(std::function<void()> fn) {
         Qt::QueuedConnection);
 }
 
-void PauseBetweenPolls() {
+void PauseBetweenPolls(unsigned seen) {
     if (CWndCore::OnUiThread()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents();
         QThread::msleep(2);
     } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        windowchanges::WaitForChange(seen, 5);
     }
 }
 
@@ -70,6 +71,7 @@ CAutoResult CAutomation::WaitUntil(const std::function<bool()>& pred, const std:
     QElapsedTimer clock;
     clock.start();
     for (;;) {
+        const unsigned seen = windowchanges::Count();
         // A wait of 0 still asks the UI thread once; the answer itself may take
         // as long as any other step.
         CAutoValue<bool> r = OnUi<bool>([&pred] { return CAutoValue<bool>(pred()); },
@@ -78,7 +80,7 @@ CAutoResult CAutomation::WaitUntil(const std::function<bool()>& pred, const std:
             return CAutoResult::Ok();
         if (clock.elapsed() >= timeout)
             return CAutoResult::Fail("timed out after " + Str(timeout) + " ms waiting for " + what);
-        PauseBetweenPolls();
+        PauseBetweenPolls(seen);
     }
 }
 

@@ -88,7 +88,8 @@ template <typename T> CAutoValue<T> OnUi(std::function<CAutoValue<T>()> fn, int 
 // otherwise queued to the UI thread, after the step that decided on it.
 void Deliver(std::function<void()> fn);
 // Between two polls of a wait: the UI thread handles events, a driver
-// thread sleeps a little.
-void PauseBetweenPolls();
+// thread sleeps a little, or less when a modal window opens or closes after
+// the poll that saw the count of changes seen.
+void PauseBetweenPolls(unsigned seen);
 
 } // namespace autostep

@@ -7,9 +7,11 @@
 
 #include <framework/QtBridge.h>
 
+#include <QtCore/QHash>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QResizeEvent>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
@@ -70,11 +72,40 @@ QFont CDialogBuilder::TemplateFont(const res::DialogTemplate& t) {
 }
 
 void CDialogBuilder::BaseUnits(const QFont& font, int& baseX, int& baseY) {
+    // Measured once per font and screen resolution: every page of a dialog,
+    // and every dialog, is laid out in the same few fonts, and measuring
+    // means shaping a text. The application object's fonts go with it.
+    struct SUnits {
+        int x;
+        int y;
+    };
+    static QHash<QString, SUnits> cache;
+    static QCoreApplication* cacheOwner = nullptr;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app != cacheOwner) {
+        cache.clear();
+        cacheOwner = app;
+        if (app != nullptr)
+            QObject::connect(app, &QObject::destroyed, [] {
+                cache.clear();
+                cacheOwner = nullptr;
+            });
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QString key = font.key() + QLatin1Char('/') +
+                        QString::number(screen != nullptr ? screen->logicalDotsPerInchY() : 0.0);
+    if (auto it = cache.constFind(key); it != cache.constEnd()) {
+        baseX = it->x;
+        baseY = it->y;
+        return;
+    }
     QFontMetrics fm(font);
     int width = fm.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     baseX = std::max(1, (width / 26 + 1) / 2);
     baseY = std::max(1, fm.height());
+    if (app != nullptr)
+        cache.insert(key, SUnits{baseX, baseY});
 }
 
 bool CDialogBuilder::Build(CDialog* pDlg, const res::DialogTemplate& t, CWnd* pParent,

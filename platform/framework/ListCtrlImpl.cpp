@@ -17,8 +17,10 @@ CListCtrlImpl::CListCtrlImpl(const CControlCreateInfo& info)
     m_pViewGuard = m_pView;
     m_pView->m_pImpl = this;
     m_pModel->setParent(m_pView);
+    // The view paints with its own delegate, of the same class; this one
+    // only lays items out for hit tests, so it is not installed (installing
+    // it would connect its signals anew).
     m_pView->m_pDelegate = new CListDelegate(m_pView);
-    m_pView->setItemDelegate(m_pView->m_pDelegate);
     m_pView->setModel(m_pModel);
     m_pView->setRootIsDecorated(false);
     m_pView->setItemsExpandable(false);

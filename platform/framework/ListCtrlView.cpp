@@ -3,10 +3,16 @@
 #include <framework/ImageList.h>
 #include <framework/QtBridge.h>
 
+#include <QtCore/QHash>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+
+#include <algorithm>
+#include <vector>
 
 // ---- the model
 
@@ -136,6 +142,72 @@ void CListModel::HeaderChanged() {
 }
 
 // ---- the delegate and the view
+
+namespace {
+
+// Texts whose width is the sum of their characters' advances, give or take
+// kerning: letters of the scripts written left to right without joining,
+// with no combining mark, control character or soft hyphen.
+bool IsPlainText(const QString& text) {
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || u >= 0x0590 || u == 0x00AD || (u >= 0x0300 && u <= 0x036F) ||
+            (u >= 0x0483 && u <= 0x0489))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int CListView::ContentWidth(int column) const {
+    // Sizing a column lays out the text of every item, and that is most of
+    // what filling a list costs. The sum of the characters' advances tells
+    // which items can be the widest; only those are laid out, by the
+    // delegate as the view would. Kerning and ligatures move a text's width
+    // by a few per cent at most, well inside the margin below.
+    const int nRows = model()->rowCount();
+    if (nRows <= 0 || nRows > header()->resizeContentsPrecision())
+        return sizeHintForColumn(column);
+    ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QFontMetricsF metrics(option.font);
+    QHash<char16_t, qreal> advances;
+    // Items differ in what surrounds the text only by a check box and an icon.
+    struct SGroup {
+        qreal widest = -1;
+        std::vector<std::pair<int, qreal>> rows;
+    };
+    SGroup groups[4];
+    for (int row = 0; row < nRows; ++row) {
+        const QModelIndex index = model()->index(row, column);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!IsPlainText(text))
+            return sizeHintForColumn(column);
+        qreal estimate = 0;
+        for (const QChar ch : text) {
+            auto it = advances.constFind(ch.unicode());
+            if (it == advances.constEnd())
+                it = advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
+            estimate += *it;
+        }
+        const int group = (index.data(Qt::DecorationRole).isValid() ? 2 : 0) +
+                          (index.data(Qt::CheckStateRole).isValid() ? 1 : 0);
+        groups[group].widest = std::max(groups[group].widest, estimate);
+        groups[group].rows.emplace_back(row, estimate);
+    }
+    int width = 0;
+    for (const SGroup& group : groups) {
+        for (const auto& [row, estimate] : group.rows) {
+            if (estimate < group.widest * 0.94 - 4)
+                continue;
+            const QModelIndex index = model()->index(row, column);
+            width = std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+    }
+    return width;
+}
 
 QRect CListDelegate::SubRect(QStyle::SubElement element, const QStyleOptionViewItem& base,
                              const QModelIndex& index) const {

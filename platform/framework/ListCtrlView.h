@@ -37,8 +37,8 @@ public:
     void HeaderChanged();
 };
 
-// The delegate lays out check box, icon and label as the view paints them,
-// for hit tests and the editor's place.
+// Lays out check box, icon and label as the view's own delegate (a plain
+// QStyledItemDelegate) paints them, for hit tests and the editor's place.
 class CListDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -54,7 +54,8 @@ public:
     CListCtrlImpl* m_pImpl = nullptr;
     CListDelegate* m_pDelegate = nullptr;
 
-    int ContentWidth(int column) const { return sizeHintForColumn(column); }
+    // What sizeHintForColumn gives, without laying out every item's text.
+    int ContentWidth(int column) const;
     int RowHeight() const { return sizeHintForRow(0); }
     // Where the header sits: the area between the frame and the viewport.
     QMargins ViewportMargins() const { return viewportMargins(); }

@@ -1,4 +1,5 @@
 #include "ModalStack.h"
+#include "WindowChanges.h"
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@ int g_serial = 0;
 int CModalStack::Push(Kind kind, QWidget* widget, HWND hWnd, int templateId) {
     Entry e{kind, widget, hWnd, templateId, ++g_serial};
     Stack().push_back(e);
+    windowchanges::Note();
     return e.serial;
 }
 
@@ -21,6 +23,7 @@ void CModalStack::Pop(int serial) {
     s.erase(
         std::remove_if(s.begin(), s.end(), [serial](const Entry& e) { return e.serial == serial; }),
         s.end());
+    windowchanges::Note();
 }
 
 std::vector<CModalStack::Entry> CModalStack::Entries() {

@@ -24,6 +24,8 @@ struct DialogTemplate;
 struct CWndRecord {
     HWND hWnd = nullptr;
     QPointer<QWidget> widget;
+    // The widget the window table finds this record by (it may be gone).
+    const QWidget* keyWidget = nullptr;
     // The caller's object (Attach, SubclassWindow, Create), else null.
     CWnd* pWnd = nullptr;
     // The framework's object of the window's class, for FromHandle.

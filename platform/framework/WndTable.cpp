@@ -1,7 +1,5 @@
 #include "WndTable.h"
 
-#include <QtCore/QVariant>
-
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -14,8 +12,22 @@ std::unordered_map<std::uintptr_t, std::unique_ptr<CWndRecord>>& Map() {
     static std::unordered_map<std::uintptr_t, std::unique_ptr<CWndRecord>> map;
     return map;
 }
+// The handle of each widget that is a window, kept beside the records rather
+// than in a property of the widget: finding a window from its widget is on
+// the way of every notification, and a property is looked up by its name. A
+// widget that is gone may leave its entry until its record goes; its record
+// no longer has it, which is what FromWidget checks.
+std::unordered_map<const QWidget*, std::uintptr_t>& ByWidget() {
+    static std::unordered_map<const QWidget*, std::uintptr_t> map;
+    return map;
+}
 std::uintptr_t g_next = 0x10000;
-const char* const kHandleProperty = "cfgpHwnd";
+
+void ForgetWidget(const QWidget* widget, std::uintptr_t value) {
+    auto it = ByWidget().find(widget);
+    if (it != ByWidget().end() && it->second == value)
+        ByWidget().erase(it);
+}
 
 } // namespace
 
@@ -27,17 +39,21 @@ CWndRecord* CWndTable::Create(QWidget* widget) {
     g_next += 4;
     p->hWnd = reinterpret_cast<HWND>(value);
     p->widget = widget;
+    p->keyWidget = widget;
     if (widget != nullptr)
-        widget->setProperty(kHandleProperty, QVariant::fromValue<qulonglong>(value));
+        ByWidget()[widget] = value;
     Map().emplace(value, std::move(record));
     return p;
 }
 
 void CWndTable::SetWidget(CWndRecord* r, QWidget* widget) {
     std::lock_guard<std::mutex> lock(g_lock);
+    const auto value = reinterpret_cast<std::uintptr_t>(r->hWnd);
+    if (r->keyWidget != widget)
+        ForgetWidget(r->keyWidget, value);
     r->widget = widget;
-    widget->setProperty(kHandleProperty,
-                        QVariant::fromValue<qulonglong>(reinterpret_cast<std::uintptr_t>(r->hWnd)));
+    r->keyWidget = widget;
+    ByWidget()[widget] = value;
 }
 
 CWndRecord* CWndTable::Lookup(HWND hWnd) {
@@ -72,13 +88,15 @@ bool CWndTable::IsAlive(HWND hWnd) {
 CWndRecord* CWndTable::FromWidget(const QWidget* widget) {
     if (widget == nullptr)
         return nullptr;
-    QVariant v = widget->property(kHandleProperty);
-    if (!v.isValid())
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto found = ByWidget().find(widget);
+    if (found == ByWidget().end())
         return nullptr;
-    CWndRecord* r = Lookup(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(v.toULongLong())));
-    if (r == nullptr || r->widget.data() != widget)
+    auto it = Map().find(found->second);
+    if (it == Map().end())
         return nullptr;
-    return r;
+    CWndRecord* r = it->second.get();
+    return r->widget.data() == widget ? r : nullptr;
 }
 
 void CWndTable::Remove(HWND hWnd) {
@@ -90,9 +108,8 @@ void CWndTable::Remove(HWND hWnd) {
             return;
         doomed = std::move(it->second);
         Map().erase(it);
+        ForgetWidget(doomed->keyWidget, reinterpret_cast<std::uintptr_t>(hWnd));
     }
-    if (!doomed->widget.isNull())
-        doomed->widget->setProperty(kHandleProperty, QVariant());
 }
 
 std::vector<HWND> CWndTable::TopLevels() {

@@ -1,6 +1,7 @@
 #include <ui/CfgTab.h>
 
 #include "ControlHelp.h"
+#include "UiLibrary.h"
 #include "UiSkin.h"
 
 #include <framework/QtBridge.h>
@@ -52,7 +53,7 @@ void CCfgTab::OnDestroy() {
 
 void CCfgTab::UnSkin(int nID) {
     if (CWnd* pControl = GetDlgItem(nID))
-        CUiSkin::UnSkin(AfxGetWidget(pControl->GetSafeHwnd()));
+        CUiLibrary::Get().GetSkin().UnSkin(AfxGetWidget(pControl->GetSafeHwnd()));
 }
 
 void CCfgTab::CheckDlgItem(int nID, UINT nState) {

@@ -1,6 +1,7 @@
 #include <ui/TarvoDlg.h>
 
 #include "ControlHelp.h"
+#include "UiLibrary.h"
 #include "UiSkin.h"
 
 #include <framework/QtBridge.h>
@@ -54,7 +55,7 @@ void CTarvoDlg::OnDestroy() {
 
 void CTarvoDlg::UnSkin(int nID) {
     if (CWnd* pControl = GetDlgItem(nID))
-        CUiSkin::UnSkin(AfxGetWidget(pControl->GetSafeHwnd()));
+        CUiLibrary::Get().GetSkin().UnSkin(AfxGetWidget(pControl->GetSafeHwnd()));
 }
 
 void CTarvoDlg::MoveResizeDlgItem(int nID, int dx, int dy, int dw, int dh, BOOL bRepaint) {

@@ -5,6 +5,7 @@
 #include <ui/kivUInt.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QMetaEnum>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QColor>
 #include <QtGui/QPalette>
@@ -12,6 +13,7 @@
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,75 @@ bool CUiSkin::ParseColors(const QString& sheet, COLORREF colors[6]) {
     return true;
 }
 
+namespace {
+
+// The sheet's first comment, or empty.
+QString FirstComment(const QString& sheet) {
+    const qsizetype nOpen = sheet.indexOf(QLatin1String("/*"));
+    const qsizetype nClose = nOpen < 0 ? -1 : sheet.indexOf(QLatin1String("*/"), nOpen + 2);
+    return nOpen < 0 || nClose < 0 ? QString() : sheet.mid(nOpen + 2, nClose - nOpen - 2);
+}
+
+// True when the sheet holds anything but comments.
+bool SheetHasRules(const QString& sheet) {
+    static const QRegularExpression comment(QStringLiteral("/\\*.*?(\\*/|$)"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    QString rest = sheet;
+    rest.remove(comment);
+    return !rest.trimmed().isEmpty();
+}
+
+} // namespace
+
+bool CUiSkin::ParsePalette(const QString& sheet, QPalette& palette, bool& bPalette,
+                           std::string& problem) {
+    bPalette = false;
+    static const QRegularExpression line(
+        QStringLiteral("^[\\s*]*Palette(\\s+disabled)?:([^\\n]*)$"),
+        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression value(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
+    struct SEntry {
+        bool bDisabled;
+        int role;
+        QColor color;
+    };
+    std::vector<SEntry> entries;
+    const QString comment = FirstComment(sheet);
+    for (auto it = line.globalMatch(comment); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const bool bDisabled = !match.captured(1).isEmpty();
+        for (const QString& entry : match.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QStringList parts = entry.simplified().split(QLatin1Char(' '));
+            bool bKnown = false;
+            const int role =
+                parts.size() == 2 ? roles.keyToValue(parts[0].toLatin1().constData(), &bKnown) : -1;
+            if (!bKnown || role < 0 || role >= QPalette::NColorRoles ||
+                !value.match(parts[1]).hasMatch()) {
+                problem = "palette entry \"" + AfxFromQString(entry.trimmed()) +
+                          "\" is not a role of QPalette and a #RRGGBB value";
+                return false;
+            }
+            entries.push_back({bDisabled, role, QColor(parts[1])});
+        }
+        bPalette = true;
+    }
+    // Every group first, then what is only for disabled controls.
+    for (const bool bDisabledPass : {false, true}) {
+        for (const SEntry& e : entries) {
+            if (e.bDisabled != bDisabledPass)
+                continue;
+            const auto role = static_cast<QPalette::ColorRole>(e.role);
+            if (e.bDisabled) {
+                palette.setColor(QPalette::Disabled, role, e.color);
+            } else {
+                palette.setColor(role, e.color);
+            }
+        }
+    }
+    return true;
+}
+
 bool CUiSkin::LoadFile(const std::string& path) {
     Clear();
     QFile file(AfxToQString(path));
@@ -86,6 +157,16 @@ bool CUiSkin::LoadFile(const std::string& path) {
         Warn("skin file " + path + " has no line \"Colors:\" with six #RRGGBB values; no skin");
         return false;
     }
+    QPalette palette = QApplication::palette();
+    bool bPalette = false;
+    std::string problem;
+    if (!ParsePalette(sheet, palette, bPalette, problem)) {
+        Warn("skin file " + path + ": " + problem + "; no skin");
+        return false;
+    }
+    m_palette = palette;
+    m_bPalette = bPalette;
+    m_bRules = SheetHasRules(sheet);
     m_sheet = sheet;
     for (int i = 0; i < 6; ++i)
         m_colors[i] = colors[i];
@@ -117,6 +198,9 @@ bool CUiSkin::Load() {
 void CUiSkin::Clear() {
     m_bActive = false;
     m_sheet.clear();
+    m_palette = QPalette();
+    m_bPalette = false;
+    m_bRules = false;
     for (COLORREF& c : m_colors)
         c = 0;
 }
@@ -124,15 +208,27 @@ void CUiSkin::Clear() {
 bool CUiSkin::Apply(QWidget* pWidget) const {
     if (!m_bActive || pWidget == nullptr)
         return false;
-    // Dialog and page widgets paint no background of their own; the sheet's
-    // background needs the styled background.
-    pWidget->setAttribute(Qt::WA_StyledBackground, true);
-    pWidget->setStyleSheet(m_sheet);
+    // A page inside a skinned dialog has the skin from the dialog: setting
+    // it again would parse the sheet anew and polish every control of the
+    // page once more.
+    bool bInside = false;
+    for (const QWidget* p = pWidget->parentWidget(); p != nullptr && !bInside;
+         p = p->parentWidget())
+        bInside = p->property("tarvoSkinned").toBool();
+    if (m_bRules) {
+        // Dialog and page widgets paint no background of their own; the
+        // sheet's background needs the styled background.
+        pWidget->setAttribute(Qt::WA_StyledBackground, true);
+        if (!bInside)
+            pWidget->setStyleSheet(m_sheet);
+    }
+    if (m_bPalette && !bInside)
+        pWidget->setPalette(m_palette);
     pWidget->setProperty("tarvoSkinned", true);
     return true;
 }
 
-void CUiSkin::UnSkin(QWidget* pWidget) {
+void CUiSkin::UnSkin(QWidget* pWidget) const {
     if (pWidget == nullptr)
         return;
     pWidget->setProperty("tarvoUnskinned", true);
@@ -140,9 +236,13 @@ void CUiSkin::UnSkin(QWidget* pWidget) {
     // sheet that wins over the skin's; it is kept.
     if (pWidget->property("tarvoOwnLook").toBool())
         return;
+    const QPalette plain = QApplication::palette();
+    if (m_bPalette)
+        pWidget->setPalette(plain);
+    if (m_bPalette && !m_bRules)
+        return;
     // A style sheet cascades into every child; the control gets a sheet of
     // its own with the desktop's colours, which wins over the parent's rules.
-    const QPalette plain = QApplication::palette();
     const QString sheet =
         QStringLiteral("* { color: %1; background-color: %2; selection-color: %3; "
                        "selection-background-color: %4; background-image: none; "

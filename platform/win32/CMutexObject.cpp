@@ -42,15 +42,11 @@ bool CMutexObject::AcquireFile(CWaitDeadline& deadline, bool& abandoned) {
     for (;;) {
         if (m_file->TryLockMutex()) {
             // The marker is set by every owner and cleared on release: found
-            // set, it was left by an owner that is gone.
-            m_file->LockGuard();
-            CObjectFile::SState state;
-            if (m_file->ReadState(state)) {
-                abandoned = state.mutexOwned != 0;
-                state.mutexOwned = 1;
-                m_file->WriteState(state);
-            }
-            m_file->UnlockGuard();
+            // set, it was left by an owner that is gone. Only the owner of
+            // the mutex lock reads or writes it.
+            CObjectFile::SRecord& record = m_file->Record();
+            abandoned = record.mutexOwned != 0;
+            record.mutexOwned = 1;
             return true;
         }
         if (deadline.Passed()) {
@@ -70,13 +66,7 @@ bool CMutexObject::Release() {
         return true;
     }
     if (m_file) {
-        m_file->LockGuard();
-        CObjectFile::SState state;
-        if (m_file->ReadState(state)) {
-            state.mutexOwned = 0;
-            m_file->WriteState(state);
-        }
-        m_file->UnlockGuard();
+        m_file->Record().mutexOwned = 0;
         m_file->UnlockMutex();
     }
     m_owner = 0;

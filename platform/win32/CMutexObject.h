@@ -22,6 +22,7 @@ public:
     DWORD Wait(DWORD milliseconds) override;
     // False with ERROR_NOT_OWNER when the calling thread does not own it.
     bool Release();
+    std::unique_ptr<CObjectFile> TakeFile() override { return std::move(m_file); }
 
 private:
     bool AcquireFile(CWaitDeadline& deadline, bool& abandoned);

@@ -3,6 +3,7 @@
 #include <win32/WinError.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,33 +13,26 @@
 namespace {
 
 constexpr DWORD kMagic = 0x4B323357; // "W32K"
-constexpr DWORD kVersion = 1;
+// 2: both kinds have the entries and the same size; entries stay claimed
+// while their process has the semaphore open.
+constexpr DWORD kVersion = 2;
 
-// The state record as it lies in the file.
-struct SRecord {
-    DWORD magic;
-    DWORD version;
-    DWORD kind;
-    LONG maximum;
-    LONG count;
-    DWORD mutexOwned;
-    DWORD reserved[2];
-};
-static_assert(sizeof(SRecord) == 32);
+static_assert(sizeof(CObjectFile::SRecord) == 32);
 
-constexpr off_t kEntriesOffset = sizeof(SRecord);
+constexpr off_t kEntriesOffset = sizeof(CObjectFile::SRecord);
+constexpr off_t kFileSize = kEntriesOffset + CObjectFile::kEntries * sizeof(LONG);
 constexpr off_t kLockBase = 1 << 20;
 constexpr off_t kGuardByte = kLockBase;
 constexpr off_t kPresenceByte = kLockBase + 1;
 constexpr off_t kMutexByte = kLockBase + 2;
 constexpr off_t kEntryBase = kLockBase + 16;
 
-bool SetLock(int fd, off_t offset, short type, bool wait) {
+bool SetLock(int fd, off_t offset, off_t length, short type, bool wait) {
     struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = offset;
-    fl.l_len = 1;
+    fl.l_len = length;
     for (;;) {
         if (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) {
             return true;
@@ -49,37 +43,8 @@ bool SetLock(int fd, off_t offset, short type, bool wait) {
     }
 }
 
-bool SameFile(int fd, const std::string& path) {
-    struct stat a {};
-    struct stat b {};
-    return fstat(fd, &a) == 0 && lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
-}
-
-// Moves all size bytes at offset with pread or pwrite, which may move fewer.
-template <typename Byte, typename Transfer>
-bool TransferAll(int fd, Byte* data, std::size_t size, off_t offset, Transfer transfer) {
-    while (size > 0) {
-        const ssize_t n = transfer(fd, data, size, offset);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const void* data, std::size_t size, off_t offset) {
-    return TransferAll(fd, static_cast<const char*>(data), size, offset, pwrite);
-}
-
-bool ReadAll(int fd, void* data, std::size_t size, off_t offset) {
-    return TransferAll(fd, static_cast<char*>(data), size, offset, pread);
+bool SetLock(int fd, off_t offset, short type, bool wait) {
+    return SetLock(fd, offset, 1, type, wait);
 }
 
 } // namespace
@@ -88,8 +53,9 @@ std::unique_ptr<CObjectFile> CObjectFile::Open(const std::string& path, EKind ki
                                                LONG initialCount, LONG maximumCount, bool& fresh,
                                                DWORD& error) {
     fresh = false;
-    // A closing process may remove the file between our open and our guard
-    // lock; then the file we hold is no longer the object and we start over.
+    // A closing process may remove the file between our open and our
+    // presence lock; then the file we hold is no longer the object and we
+    // start over.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
         const int fd = open(path.c_str(), flags, 0600);
@@ -97,65 +63,149 @@ std::unique_ptr<CObjectFile> CObjectFile::Open(const std::string& path, EKind ki
             error = errno == ELOOP ? ERROR_ACCESS_DENIED : Win32ErrorFromErrno(errno);
             return nullptr;
         }
-        // Closing the descriptor drops every lock taken through it.
-        auto fail = [fd, &error](DWORD code) {
-            close(fd);
-            error = code;
+        // Closing the descriptor drops every lock taken through it; a file
+        // that did not attach is not ours to remove. Attach checks that the
+        // file is a plain file of this user's.
+        std::unique_ptr<CObjectFile> file(new CObjectFile(fd, path));
+        switch (file->Attach(kind, create, initialCount, maximumCount, fresh, error)) {
+        case kAttached:
+            return file;
+        case kNotAttached:
+            error = ERROR_FILE_NOT_FOUND;
+            [[fallthrough]];
+        case kFailed:
+            file->m_path.clear();
             return nullptr;
-        };
-        struct stat st {};
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
-            return fail(ERROR_ACCESS_DENIED);
+        case kStale:
+            file->m_path.clear();
+            break;
         }
-        SetLock(fd, kGuardByte, F_WRLCK, true);
-        if (!SameFile(fd, path)) {
-            close(fd);
-            continue;
-        }
-        SRecord record{};
-        if (SetLock(fd, kPresenceByte, F_WRLCK, false)) {
-            // Nobody has it open: whatever the file holds is left over from
-            // processes that have ended.
-            if (!create) {
-                unlink(path.c_str());
-                return fail(ERROR_FILE_NOT_FOUND);
-            }
-            record = SRecord{kMagic, kVersion, kind, maximumCount, initialCount, 0, {0, 0}};
-            const off_t size =
-                kEntriesOffset +
-                (kind == kSemaphore ? kEntries * static_cast<off_t>(sizeof(LONG)) : 0);
-            if (ftruncate(fd, 0) != 0 || ftruncate(fd, size) != 0 ||
-                !WriteAll(fd, &record, sizeof(record), 0)) {
-                const DWORD code = Win32ErrorFromErrno(errno);
-                unlink(path.c_str());
-                return fail(code);
-            }
-            fresh = true;
-        } else if (!ReadAll(fd, &record, sizeof(record), 0) || record.magic != kMagic ||
-                   record.version != kVersion) {
-            return fail(ERROR_INVALID_DATA);
-        } else if (record.kind != kind) {
-            return fail(ERROR_INVALID_HANDLE);
-        }
-        // Shared presence from now on (converts an exclusive lock in place).
-        SetLock(fd, kPresenceByte, F_RDLCK, false);
-        SetLock(fd, kGuardByte, F_UNLCK, false);
-        error = ERROR_SUCCESS;
-        return std::unique_ptr<CObjectFile>(new CObjectFile(fd, path));
     }
     error = ERROR_SHARING_VIOLATION;
     return nullptr;
 }
 
+// Whoever holds the presence lock exclusively is alone with the object: the
+// first user making it fresh, or its last user removing the file. Everybody
+// else holds it shared; so a process that cannot have it exclusively waits
+// for it shared, which it gets once a first user is done, and then has an
+// object that is ready.
+CObjectFile::EAttach CObjectFile::Attach(EKind kind, bool create, LONG initialCount,
+                                         LONG maximumCount, bool& fresh, DWORD& error) {
+    fresh = false;
+    const bool bAlone = SetLock(m_fd, kPresenceByte, F_WRLCK, false);
+    if (!bAlone && !SetLock(m_fd, kPresenceByte, F_RDLCK, true)) {
+        error = Win32ErrorFromErrno(errno);
+        return kFailed;
+    }
+    auto give_up = [this](EAttach result) {
+        SetLock(m_fd, kPresenceByte, F_UNLCK, false);
+        return result;
+    };
+    struct stat st {};
+    if (fstat(m_fd, &st) != 0) {
+        error = Win32ErrorFromErrno(errno);
+        return give_up(kFailed);
+    }
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+        error = ERROR_ACCESS_DENIED;
+        return give_up(kFailed);
+    }
+    // Removed by its last user before we had the lock (the folder is
+    // private, so a file that is still linked is the one at our path).
+    if (st.st_nlink == 0) {
+        return give_up(kStale);
+    }
+    if (st.st_size != kFileSize && !bAlone) {
+        error = ERROR_INVALID_DATA;
+        return give_up(kFailed);
+    }
+    if (bAlone) {
+        // Nobody has it open: whatever the file holds is left over from
+        // processes that have ended, or from this one.
+        if (!create) {
+            return give_up(kNotAttached);
+        }
+        if (st.st_size != kFileSize && ftruncate(m_fd, kFileSize) != 0) {
+            error = Win32ErrorFromErrno(errno);
+            return give_up(kFailed);
+        }
+        if (!Map(error)) {
+            return give_up(kFailed);
+        }
+        *m_pRecord = SRecord{kMagic, kVersion, kind, maximumCount, initialCount, 0, 0, 0};
+        // Written only where needed: a clean page stays clean.
+        for (int i = 0; i < kEntries; ++i) {
+            if (m_pEntries[i] != 0) {
+                m_pEntries[i] = 0;
+            }
+        }
+        fresh = true;
+        // Shared from now on (converts the exclusive lock in place).
+        SetLock(m_fd, kPresenceByte, F_RDLCK, false);
+    } else {
+        if (!Map(error) || m_pRecord->magic != kMagic || m_pRecord->version != kVersion ||
+            m_pRecord->entriesUsed < 0 || m_pRecord->entriesUsed > kEntries) {
+            error = ERROR_INVALID_DATA;
+            return give_up(kFailed);
+        }
+        if (m_pRecord->kind != kind) {
+            error = ERROR_INVALID_HANDLE;
+            return give_up(kFailed);
+        }
+    }
+    error = ERROR_SUCCESS;
+    return kAttached;
+}
+
+bool CObjectFile::Map(DWORD& error) {
+    if (m_pMapping != nullptr) {
+        return true;
+    }
+    void* p = mmap(nullptr, kFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+    if (p == MAP_FAILED) {
+        error = Win32ErrorFromErrno(errno);
+        return false;
+    }
+    m_pMapping = p;
+    m_pRecord = static_cast<SRecord*>(p);
+    m_pEntries = reinterpret_cast<LONG*>(static_cast<char*>(p) + kEntriesOffset);
+    return true;
+}
+
 CObjectFile::~CObjectFile() {
+    if (m_pMapping != nullptr) {
+        munmap(m_pMapping, kFileSize);
+    }
     if (m_fd < 0) {
         return;
     }
-    LockGuard();
-    if (Lock(kPresenceByte, F_WRLCK, false) && SameFile(m_fd, m_path)) {
+    struct stat st {};
+    if (!m_path.empty() && Lock(kPresenceByte, F_WRLCK, false) && fstat(m_fd, &st) == 0 &&
+        st.st_nlink > 0) {
         unlink(m_path.c_str());
     }
     close(m_fd); // releases every lock of this description
+}
+
+void CObjectFile::Retire() {
+    // Presence, mutex and every entry in one go.
+    SetLock(m_fd, kPresenceByte, kEntryBase + kEntries - kPresenceByte, F_UNLCK, false);
+}
+
+CObjectFile::EReopen CObjectFile::Reopen(EKind kind, bool create, LONG initialCount,
+                                         LONG maximumCount, bool& fresh, DWORD& error) {
+    switch (Attach(kind, create, initialCount, maximumCount, fresh, error)) {
+    case kAttached:
+        return kReopened;
+    case kNotAttached:
+        return kNotOpen;
+    case kStale:
+        return kGone;
+    case kFailed:
+        break;
+    }
+    return kReopened;
 }
 
 bool CObjectFile::Lock(off_t offset, short type, bool wait) {
@@ -181,29 +231,4 @@ bool CObjectFile::TryLockEntry(int index) {
 }
 void CObjectFile::UnlockEntry(int index) {
     Lock(kEntryBase + index, F_UNLCK, false);
-}
-
-bool CObjectFile::ReadState(SState& state) {
-    SRecord record{};
-    if (!ReadAll(m_fd, &record, sizeof(record), 0) || record.magic != kMagic) {
-        return false;
-    }
-    state = SState{record.kind, record.maximum, record.count, record.mutexOwned};
-    return true;
-}
-
-bool CObjectFile::WriteState(const SState& state) {
-    const SRecord record{kMagic,      kVersion,         state.kind, state.maximum,
-                         state.count, state.mutexOwned, {0, 0}};
-    return WriteAll(m_fd, &record, sizeof(record), 0);
-}
-
-bool CObjectFile::ReadEntries(std::vector<LONG>& held) {
-    held.assign(kEntries, 0);
-    return ReadAll(m_fd, held.data(), held.size() * sizeof(LONG), kEntriesOffset);
-}
-
-bool CObjectFile::WriteEntry(int index, LONG held) {
-    return WriteAll(m_fd, &held, sizeof(held),
-                    kEntriesOffset + index * static_cast<off_t>(sizeof(LONG)));
 }

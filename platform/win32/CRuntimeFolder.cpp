@@ -114,6 +114,15 @@ DWORD CRuntimeFolder::Locate(std::string& folder) {
     return LocateFolder(folder, nullptr);
 }
 
+std::string CRuntimeFolder::ConfigKey() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] != '\0') {
+        return std::string("runtime:") + runtime;
+    }
+    const char* home = std::getenv("HOME");
+    return "home:" + std::to_string(geteuid()) + ":" + (home != nullptr ? home : "");
+}
+
 DWORD Win32CheckNamedObjectFolder(std::string& folder, std::string& problem) {
     problem.clear();
     return LocateFolder(folder, &problem);

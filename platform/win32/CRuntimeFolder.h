@@ -18,6 +18,9 @@ class CRuntimeFolder {
 public:
     // ERROR_SUCCESS with the folder in folder, or the reason it cannot be used.
     static DWORD Locate(std::string& folder);
+    // A text that changes whenever what Locate looks at does (the variables
+    // it reads and the user), without looking at the folder itself.
+    static std::string ConfigKey();
 
     // The file name of an object name. Any name maps to a name of hex digits
     // (long names to a prefix and a hash), so that no name can leave the

@@ -5,7 +5,6 @@
 #include <win32/Sync.h>
 
 #include <algorithm>
-#include <vector>
 
 DWORD CSemaphoreObject::Wait(DWORD milliseconds) {
     CWaitDeadline deadline(milliseconds);
@@ -46,47 +45,38 @@ CSemaphoreObject::ETake CSemaphoreObject::TryTake() {
 }
 
 CSemaphoreObject::ETake CSemaphoreObject::TryTakeShared() {
-    // Made before the guard is taken: an allocation that fails under it
+    // Nothing is allocated under the guard: an allocation that fails there
     // would leave every process of the product locked out.
-    std::vector<LONG> held(CObjectFile::kEntries);
     m_file->LockGuard();
-    CObjectFile::SState state;
-    if (!m_file->ReadState(state) || !m_file->ReadEntries(held)) {
-        m_file->UnlockGuard();
-        SetLastError(ERROR_INVALID_DATA);
-        return kFailed;
-    }
-    bool changed = false;
-    for (int i = 0; i < CObjectFile::kEntries; ++i) {
-        if (i != m_entry && held[i] > 0 && m_file->TryLockEntry(i)) {
-            const long long restored = static_cast<long long>(state.count) + held[i];
-            state.count = static_cast<LONG>(std::min<long long>(restored, state.maximum));
-            held[i] = 0;
-            m_file->WriteEntry(i, 0);
+    CObjectFile::SRecord& record = m_file->Record();
+    for (int i = 0; i < record.entriesUsed; ++i) {
+        const LONG held = m_file->Entry(i);
+        if (i != m_entry && held > 0 && m_file->TryLockEntry(i)) {
+            const long long restored = static_cast<long long>(record.count) + held;
+            record.count = static_cast<LONG>(std::min<long long>(restored, record.maximum));
+            m_file->Entry(i) = 0;
             m_file->UnlockEntry(i);
-            changed = true;
         }
     }
     ETake result = kNone;
-    if (state.count > 0) {
+    if (record.count > 0) {
         for (int i = 0; m_entry < 0 && i < CObjectFile::kEntries; ++i) {
-            if (held[i] == 0 && m_file->TryLockEntry(i)) {
+            if (m_file->Entry(i) == 0 && m_file->TryLockEntry(i)) {
                 m_entry = i;
+                record.entriesUsed = std::max<LONG>(record.entriesUsed, i + 1);
             }
         }
         if (m_entry < 0) {
             SetLastError(ERROR_BUSY);
             result = kFailed;
         } else {
-            --state.count;
-            ++m_held;
-            m_file->WriteEntry(m_entry, m_held);
-            changed = true;
+            // Recorded as held before it leaves the count: a process that
+            // dies in between is given back one count too many (never above
+            // the maximum), not one too few.
+            m_file->Entry(m_entry) = ++m_held;
+            --record.count;
             result = kTaken;
         }
-    }
-    if (changed) {
-        m_file->WriteState(state);
     }
     m_file->UnlockGuard();
     return result;
@@ -118,32 +108,23 @@ bool CSemaphoreObject::Release(LONG releaseCount, LONG* previousCount) {
 
 bool CSemaphoreObject::ReleaseShared(LONG releaseCount, LONG* previousCount) {
     m_file->LockGuard();
-    CObjectFile::SState state;
-    if (!m_file->ReadState(state)) {
-        m_file->UnlockGuard();
-        SetLastError(ERROR_INVALID_DATA);
-        return false;
-    }
-    if (static_cast<long long>(state.count) + releaseCount > state.maximum) {
+    CObjectFile::SRecord& record = m_file->Record();
+    if (static_cast<long long>(record.count) + releaseCount > record.maximum) {
         m_file->UnlockGuard();
         SetLastError(ERROR_TOO_MANY_POSTS);
         return false;
     }
     if (previousCount != nullptr) {
-        *previousCount = state.count;
+        *previousCount = record.count;
     }
-    state.count += releaseCount;
-    // A release counts first against what this process holds; the rest is a
-    // release on behalf of others (a producer that never waited).
+    // Back in the count before it leaves the entry, for the same reason as
+    // in a take. A release counts first against what this process holds; the
+    // rest is a release on behalf of others (a producer that never waited).
+    record.count += releaseCount;
     if (m_entry >= 0) {
         m_held -= std::min(m_held, releaseCount);
-        m_file->WriteEntry(m_entry, m_held);
-        if (m_held == 0) {
-            m_file->UnlockEntry(m_entry);
-            m_entry = -1;
-        }
+        m_file->Entry(m_entry) = m_held;
     }
-    m_file->WriteState(state);
     m_file->UnlockGuard();
     return true;
 }

@@ -6,9 +6,11 @@
 // given back are returned when that process dies or closes its last handle to
 // the semaphore. On the target system they are lost, so one crashed holder of
 // a lock semaphore would lock every other process out for good. Each process
-// records what it holds in a holder entry of the file, locked while it holds
-// anything; a waiter that finds an entry with counts whose lock is free knows
-// its holder is gone and puts the counts back (never above the maximum).
+// records what it holds in a holder entry of the file, which it claims with
+// its first wait and keeps locked until it closes the semaphore; a waiter
+// that finds an entry with counts whose lock is free knows its holder is gone
+// and puts the counts back (never above the maximum). An uncontended wait or
+// release is one guard lock and unlock around a change of the mapped state.
 #pragma once
 
 #include "CKernelObject.h"
@@ -29,6 +31,9 @@ public:
     // False with ERROR_TOO_MANY_POSTS when the count would pass the maximum,
     // ERROR_INVALID_PARAMETER when releaseCount is not positive.
     bool Release(LONG releaseCount, LONG* previousCount);
+    // The counts still held go back with the entry's lock, as when the
+    // process dies.
+    std::unique_ptr<CObjectFile> TakeFile() override { return std::move(m_file); }
 
 private:
     enum ETake { kTaken, kNone, kFailed };
@@ -41,6 +46,6 @@ private:
     std::condition_variable m_cv;
     LONG m_count;     // private semaphore only
     LONG m_maximum;   // private semaphore only
-    int m_entry = -1; // holder entry of this process, -1 while it holds nothing
+    int m_entry = -1; // holder entry of this process, -1 before its first take
     LONG m_held = 0;  // counts this process holds
 };

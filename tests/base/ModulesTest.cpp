@@ -57,4 +57,45 @@ TEST_F(Modules, StorageModuleOfTheProgramFolderLoads) {
     EXPECT_EQ(basFreeStorage(module), 0u);
 }
 
+// While the base library is initialised the storage module stays loaded when
+// its caller releases it: the next load finds it as it was, and the last
+// basFreeLibrary lets it go. Without an initialised library a load is the
+// caller's alone.
+TEST_F(Modules, StorageModuleStaysLoadedWhileTheLibraryIsInitialised) {
+    using Bump = int (*)();
+    fs::copy_file(BASE_TEST_MODULE, m_env.Home() / "libkivDbs.so");
+    auto bump = [](HMODULE module) {
+        auto fn = reinterpret_cast<Bump>(basGetProcAddress(module, "dbsTestBump"));
+        return fn != nullptr ? fn() : -1;
+    };
+    auto loaded = [](HMODULE module) {
+        char path[512];
+        return GetModuleFileNameA(module, path, sizeof path) != 0;
+    };
+
+    ASSERT_EQ(basInitLibrary(1), 0u);
+    HMODULE module = basLoadStorage();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(bump(module), 1);
+    EXPECT_EQ(basFreeStorage(module), 0u);
+    EXPECT_TRUE(loaded(module));
+    HMODULE again = basLoadStorage();
+    EXPECT_EQ(again, module);
+    EXPECT_EQ(bump(again), 2) << "the same module, not loaded anew";
+    EXPECT_EQ(basFreeStorage(again), 0u);
+
+    // A nested pair of the library's own keeps it too.
+    ASSERT_EQ(basInitLibrary(1), 0u);
+    EXPECT_EQ(basFreeLibrary(), 0u);
+    EXPECT_TRUE(loaded(module));
+    EXPECT_EQ(basFreeLibrary(), 0u);
+    EXPECT_FALSE(loaded(module)) << "the last release of the library lets it go";
+
+    HMODULE alone = basLoadStorage();
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(bump(alone), 1) << "loaded anew after the library was released";
+    EXPECT_EQ(basFreeStorage(alone), 0u);
+    EXPECT_FALSE(loaded(alone));
+}
+
 } // namespace

@@ -9,3 +9,8 @@ extern "C" __attribute__((visibility("default"))) int _dbsExact() {
 extern "C" __attribute__((visibility("default"))) int dbsExact() {
     return 8;
 }
+// State that lives as long as the module stays loaded.
+extern "C" __attribute__((visibility("default"))) int dbsTestBump() {
+    static int count = 0;
+    return ++count;
+}

@@ -11,3 +11,9 @@ foreach(pair TreeCtrl:treectrl TreeCtrlStates:treectrl_states ListCtrl:listctrl
         LIBS framework win32 Qt6::Widgets cfgp_test_support
         LABELS framework controls)
 endforeach()
+
+# A column sized to its contents, against Qt's own measure of every item.
+cfgp_add_gtest(test_list_column_autosize
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ListColumnAutoSizeTest.cpp ${CONTROLS_TEST_SUPPORT}
+    LIBS framework win32 Qt6::Widgets cfgp_test_support
+    LABELS framework controls)

@@ -1,4 +1,5 @@
 // Library life cycle, the program and report folders, and path joining.
+#include "StorageHold.h"
 #include "StorePaths.h"
 
 #include <base/kivBase.h>
@@ -37,15 +38,22 @@ extern "C" DWORD basInitLibrary(DWORD) {
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return ERROR_PATH_NOT_FOUND;
     std::lock_guard<std::mutex> guard(g_mutex);
-    ++g_initCount;
+    if (g_initCount++ == 0)
+        BeginHoldingStorage();
     return 0;
 }
 
 extern "C" DWORD basFreeLibrary() {
-    std::lock_guard<std::mutex> guard(g_mutex);
-    if (g_initCount == 0)
-        return ERROR_INVALID_HANDLE;
-    --g_initCount;
+    bool bLast = false;
+    {
+        std::lock_guard<std::mutex> guard(g_mutex);
+        if (g_initCount == 0)
+            return ERROR_INVALID_HANDLE;
+        bLast = --g_initCount == 0;
+    }
+    // Unloading runs the modules' destructors, which must not meet the lock.
+    if (bLast)
+        EndHoldingStorage();
     return 0;
 }
 

@@ -1,4 +1,5 @@
 // The storage-library loader and the look-up of decorated procedure names.
+#include "StorageHold.h"
 #include "StorePaths.h"
 
 #include <base/kivBase.h>
@@ -31,6 +32,8 @@ extern "C" HMODULE basLoadStorage() {
     HMODULE module = LoadLibraryA(path.c_str());
     if (!module && GetLastError() == 0)
         SetLastError(ERROR_MOD_NOT_FOUND);
+    if (module)
+        HoldStorage(module, path.c_str());
     return module;
 }
 

@@ -1,13 +1,12 @@
 #include "SmtpSession.h"
 
 #include "AlertNames.h"
+#include "CurlLibrary.h"
 #include "SmtpTlsRule.h"
 
 #include <base/NetAlert.h>
 #include <base/kivBase.h>
 #include <win32/WinError.h>
-
-#include <curl/curl.h>
 
 #include <cerrno>
 #include <cstring>
@@ -27,11 +26,6 @@ std::string ProfileText(const char* key) {
     std::string text = buffer;
     explicit_bzero(buffer, sizeof buffer);
     return text;
-}
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // The SMTP command a failure answered, from the lines libcurl sends.
@@ -92,9 +86,9 @@ DWORD RefusalCode(ECommand command, long response) {
     }
 }
 
-DWORD CodeOf(CURLcode result, CURL* curl, ECommand command) {
+DWORD CodeOf(const SCurlLibrary& lib, CURLcode result, CURL* curl, ECommand command) {
     long response = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
+    lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
     switch (result) {
     case CURLE_OK:
         return 0;
@@ -104,7 +98,7 @@ DWORD CodeOf(CURLcode result, CURL* curl, ECommand command) {
         return NETALERT_E_SMTP_RESOLVE;
     case CURLE_COULDNT_CONNECT: {
         long err = 0;
-        curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &err);
+        lib.easy_getinfo(curl, CURLINFO_OS_ERRNO, &err);
         return err == ECONNREFUSED ? NETALERT_E_SMTP_REFUSED : NETALERT_E_SMTP_UNREACHABLE;
     }
     case CURLE_OPERATION_TIMEDOUT:
@@ -160,6 +154,7 @@ DWORD ReadSmtpSettings(SSmtpSettings& settings) {
 }
 
 struct CSmtpSession::SImpl {
+    const SCurlLibrary* lib = nullptr;
     CURL* curl = nullptr;
     ECommand command = ECommand::None;
     std::string url;
@@ -173,8 +168,8 @@ struct CSmtpSession::SImpl {
 };
 
 CSmtpSession::CSmtpSession(const SSmtpSettings& settings) : m_pImpl(new SImpl) {
-    GlobalInit();
-    m_pImpl->curl = curl_easy_init();
+    m_pImpl->lib = CurlLibrary();
+    m_pImpl->curl = m_pImpl->lib != nullptr ? m_pImpl->lib->easy_init() : nullptr;
     const bool implicitTls = settings.port == kImplicitTlsPort;
     m_pImpl->url = std::string(implicitTls ? "smtps://" : "smtp://") + UrlHost(settings.server) +
                    ":" + std::to_string(settings.port);
@@ -186,7 +181,7 @@ CSmtpSession::CSmtpSession(const SSmtpSettings& settings) : m_pImpl(new SImpl) {
 
 CSmtpSession::~CSmtpSession() {
     if (m_pImpl->curl != nullptr)
-        curl_easy_cleanup(m_pImpl->curl);
+        m_pImpl->lib->easy_cleanup(m_pImpl->curl);
     delete m_pImpl;
 }
 
@@ -209,40 +204,45 @@ bool CSmtpSession::FailsEveryRecipient(DWORD code) {
 }
 
 DWORD CSmtpSession::Send(const std::string& recipient, const std::string& mail) {
+    // Without libcurl no mail goes anywhere; a session it could not make
+    // failed for want of memory.
+    if (m_pImpl->lib == nullptr)
+        return NETALERT_E_SMTP_FAILED;
+    const SCurlLibrary& lib = *m_pImpl->lib;
     CURL* curl = m_pImpl->curl;
     if (curl == nullptr)
         return ERROR_NOT_ENOUGH_MEMORY;
     const std::string to = "<" + recipient + ">";
-    curl_slist* recipients = curl_slist_append(nullptr, to.c_str());
+    curl_slist* recipients = lib.slist_append(nullptr, to.c_str());
     if (recipients == nullptr)
         return ERROR_NOT_ENOUGH_MEMORY;
     SUpload upload{&mail, 0};
     m_pImpl->command = ECommand::None;
-    curl_easy_setopt(curl, CURLOPT_URL, m_pImpl->url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, m_pImpl->from.c_str());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    lib.easy_setopt(curl, CURLOPT_URL, m_pImpl->url.c_str());
+    lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    lib.easy_setopt(curl, CURLOPT_MAIL_FROM, m_pImpl->from.c_str());
+    lib.easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    lib.easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    lib.easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
+    lib.easy_setopt(curl, CURLOPT_READDATA, &upload);
     // STARTTLS whenever the server offers it; a failed handshake is not retried in the clear.
     // With a login to a server off this machine, a server without STARTTLS gets nothing.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL,
-                     static_cast<long>(m_pImpl->bRequireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    lib.easy_setopt(curl, CURLOPT_USE_SSL,
+                    static_cast<long>(m_pImpl->bRequireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (!m_pImpl->user.empty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, m_pImpl->user.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, m_pImpl->password.c_str());
+        lib.easy_setopt(curl, CURLOPT_USERNAME, m_pImpl->user.c_str());
+        lib.easy_setopt(curl, CURLOPT_PASSWORD, m_pImpl->password.c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kMailTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, TrackCommand);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &m_pImpl->command);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    const CURLcode result = curl_easy_perform(curl);
-    const DWORD code = CodeOf(result, curl, m_pImpl->command);
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
-    curl_slist_free_all(recipients);
+    lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, kMailTimeoutMs);
+    lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easy_setopt(curl, CURLOPT_DEBUGFUNCTION, TrackCommand);
+    lib.easy_setopt(curl, CURLOPT_DEBUGDATA, &m_pImpl->command);
+    lib.easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    const CURLcode result = lib.easy_perform(curl);
+    const DWORD code = CodeOf(lib, result, curl, m_pImpl->command);
+    lib.easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
+    lib.slist_free_all(recipients);
     return code;
 }
 
