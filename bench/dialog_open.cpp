@@ -27,13 +27,16 @@
 #include <kivCfgP.h>
 #include <win32/Module.h>
 #include <win32/ResourceModule.h>
+#include <win32/WinStyles.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -175,22 +178,39 @@ CUnits UnitsOf(const QWidget& w) {
     return {avg, fm.height()};
 }
 
+// The widget of the class the dialog makes for the control: group boxes,
+// frames and lines, multi-line edits included.
 QWidget* MakeControl(const res::DialogItem& item, QWidget* parent) {
     const DWORD kind = item.style & 0xF;
     const QString text = QString::fromUtf8(item.text.c_str());
     if (item.windowClass == "Button") {
+        if (kind == BS_GROUPBOX)
+            return new QGroupBox(text, parent);
         if (kind == 2 || kind == 3 || kind == 5 || kind == 6)
             return new QCheckBox(text, parent);
         if (kind == 4 || kind == 9)
             return new QRadioButton(text, parent);
         return new QPushButton(text, parent);
     }
-    if (item.windowClass == "Edit")
+    if (item.windowClass == "Edit") {
+        if (item.style & ES_MULTILINE)
+            return new QPlainTextEdit(text, parent);
         return new QLineEdit(text, parent);
+    }
     if (item.windowClass == "msctls_trackbar32")
         return new QSlider(Qt::Horizontal, parent);
     if (item.windowClass == "SysTreeView32" || item.windowClass == "SysListView32")
         return new QTreeWidget(parent);
+    const DWORD staticKind = item.style & SS_TYPEMASK;
+    if (staticKind >= SS_BLACKRECT && staticKind <= SS_WHITEFRAME)
+        return new QFrame(parent);
+    if (staticKind >= SS_ETCHEDHORZ && staticKind <= SS_ETCHEDFRAME) {
+        auto* f = new QFrame(parent);
+        f->setFrameShape(staticKind == SS_ETCHEDFRAME  ? QFrame::Panel
+                         : staticKind == SS_ETCHEDHORZ ? QFrame::HLine
+                                                       : QFrame::VLine);
+        return f;
+    }
     return new QLabel(text, parent);
 }
 
