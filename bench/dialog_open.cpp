@@ -1,7 +1,8 @@
 // Opening the configuration dialog for caller flags 0x3, against a plain Qt
 // floor made in the same iteration from the same templates of the same
-// language module: the same widgets, tree items and hidden pages, without the
-// framework, the pages' work or the stores. Every page the page table gives
+// language module: the same widgets, tree items and pages (the first shown
+// with its tree item selected, the others hidden), without the framework, the
+// pages' work or the stores. Every page the page table gives
 // and the page registry knows is counted, on both sides.
 //
 //  - open/unskinned, open/harbour: from the call of cfpDoConfig until the
@@ -257,6 +258,9 @@ CTimes FloorPass(bool bSheet) {
     if (bSheet)
         dlg.setStyleSheet(sheet);
     auto* tree = dlg.findChild<QTreeWidget*>(QString::number(IDC_CONFIG_TREE));
+    // The dialog shows its first page with the tree's first item selected;
+    // the other pages wait hidden.
+    bool bFirst = true;
     for (const CFP_PAGE& row : g_cfgPages) {
         if (!(row.dwCallerMask & kFlags) || FindPageClass(row.nTemplateID) == nullptr)
             continue;
@@ -265,11 +269,17 @@ CTimes FloorPass(bool bSheet) {
             continue;
         auto* page = new QWidget(&dlg);
         Populate(*page, *pt);
-        page->hide();
+        if (!bFirst)
+            page->hide();
         char label[260] = {};
         LoadStringA(lang, row.nLabelID, label, sizeof label);
-        if (tree)
-            tree->addTopLevelItem(new QTreeWidgetItem(QStringList(QString::fromUtf8(label))));
+        if (tree) {
+            auto* item = new QTreeWidgetItem(QStringList(QString::fromUtf8(label)));
+            tree->addTopLevelItem(item);
+            if (bFirst)
+                tree->setCurrentItem(item);
+        }
+        bFirst = false;
     }
     QTimer::singleShot(0, &dlg, [&] {
         t1 = Clock::now();
