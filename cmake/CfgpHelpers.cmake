@@ -34,26 +34,34 @@ function(cfgp_add_gtest name)
         CFGP_LIB_DIR="${CMAKE_BINARY_DIR}/lib"
         CFGP_DEMO_DIR="${CFGP_DEMO_DIR}"
         CFGP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    _cfgp_register_cases(${name} ${name} "${T_LABELS}" "${T_ENVIRONMENT}" "${T_ONE_PROCESS}")
+endfunction()
+
+# The CTest entries of a program's cases (cfgp_add_gtest, cfgp_add_gtest_run):
+# entries named "name.Suite.Case" that run program's cases.
+function(_cfgp_register_cases name program labels extra_environment one_process)
     set(environment
         QT_QPA_PLATFORM=offscreen
         LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp
         TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp
-        ${T_ENVIRONMENT})
-    if(DEFINED T_ONE_PROCESS OR NOT CFGP_TEST_PER_CASE)
-        add_test(NAME ${name} COMMAND ${CFGP_RUN_ISOLATED} $<TARGET_FILE:${name}>)
+        ${extra_environment})
+    if(NOT one_process STREQUAL "" OR NOT CFGP_TEST_PER_CASE)
+        add_test(NAME ${name} COMMAND ${CFGP_RUN_ISOLATED} $<TARGET_FILE:${program}>)
         set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT "${environment}" LABELS "${T_LABELS}" TIMEOUT 600)
+            ENVIRONMENT "${environment}" LABELS "${labels}" TIMEOUT 600)
         return()
     endif()
 
-    set(cases ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
-    add_custom_command(TARGET ${name} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -D RUNNER=${CFGP_RUN_ISOLATED}
-                -D EXECUTABLE=$<TARGET_FILE:${name}> -D OUTPUT=${cases}
-                -P ${CFGP_TEST_CASES_SCRIPT}
-        BYPRODUCTS ${cases}
-        COMMENT "Listing the test cases of ${name}"
-        VERBATIM)
+    set(cases ${CMAKE_CURRENT_BINARY_DIR}/${program}_cases.cmake)
+    if(name STREQUAL program)
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -D RUNNER=${CFGP_RUN_ISOLATED}
+                    -D EXECUTABLE=$<TARGET_FILE:${program}> -D OUTPUT=${cases}
+                    -P ${CFGP_TEST_CASES_SCRIPT}
+            BYPRODUCTS ${cases}
+            COMMENT "Listing the test cases of ${name}"
+            VERBATIM)
+    endif()
     # Read by ctest: one entry per listed case, or one failing entry that says
     # the program was not built.
     set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
@@ -62,10 +70,10 @@ if(EXISTS [==[${cases}]==])
   include([==[${cases}]==])
   foreach(case IN LISTS cfgp_cases)
     add_test(\"${name}.\${case}\" [==[${CFGP_RUN_ISOLATED}]==]
-             [==[$<TARGET_FILE:${name}>]==] \"--gtest_filter=\${case}\")
+             [==[$<TARGET_FILE:${program}>]==] \"--gtest_filter=\${case}\")
     set_tests_properties(\"${name}.\${case}\" PROPERTIES
       ENVIRONMENT [==[${environment}]==]
-      LABELS [==[${T_LABELS}]==]
+      LABELS [==[${labels}]==]
       SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]
       TIMEOUT 300)
   endforeach()
@@ -74,6 +82,15 @@ else()
 endif()
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+endfunction()
+
+# cfgp_add_gtest_run(NAME PROGRAM program [LABELS ...] [ENVIRONMENT ...])
+# The cases of a program of cfgp_add_gtest in the same folder once more, as
+# entries "NAME.Suite.Case" with other environment values (a scale factor,
+# say), without building the program twice.
+function(cfgp_add_gtest_run name)
+    cmake_parse_arguments(T "" "PROGRAM" "LABELS;ENVIRONMENT" ${ARGN})
+    _cfgp_register_cases(${name} ${T_PROGRAM} "${T_LABELS}" "${T_ENVIRONMENT}" "")
 endfunction()
 
 # cfgp_add_fuzzer(NAME SOURCES... [LIBS ...])

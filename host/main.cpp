@@ -34,8 +34,11 @@ bool IsFolder(const std::string& path) {
 void PumpUntilFinished(CScriptRunner& runner) {
     if (QCoreApplication::instance() != nullptr) {
         QEventLoop loop;
+        // Qt owns the call object invokeMethod makes; the analyzer cannot see that.
+        // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
         runner.WhenFinished(
             [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+        // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
         if (!runner.Finished())
             loop.exec();
         runner.WhenFinished(nullptr);

@@ -7,7 +7,6 @@
 #include <CfgLock.h>
 #include <base/kivBase.h>
 #include <cfgp/CfgResource.h>
-#include <framework/Exceptions.h>
 #include <framework/Resources.h>
 #include <setiface/setiface.h>
 #include <ui/kivUInt.h>
@@ -16,7 +15,6 @@
 #include <win32/ResourceModule.h>
 #include <win32/Thread.h>
 
-#include <new>
 #include <string>
 
 namespace {
@@ -230,24 +228,12 @@ void CLanguage::OnDestroy() {
 // handle that is gone takes no message.
 DWORD CLanguage::ChangePackagesWorker(LPVOID pParam) {
     const HWND hPage = static_cast<HWND>(pParam);
-    DWORD dwCode = 0;
-    try {
-        CSetupInterface setup("Setup\\setiface.dll");
-        if (!setup.Loaded()) {
-            dwCode = setup.Error();
-        } else if (auto pfn = setup.Proc<PFN_SETIFACE_CHANGE_PACKAGES>("setifaceChangePackages")) {
+    const DWORD dwCode = CallSetupProcedure<PFN_SETIFACE_CHANGE_PACKAGES>(
+        "Setup\\setiface.dll", "setifaceChangePackages", kWorkerFailed,
+        [](PFN_SETIFACE_CHANGE_PACKAGES pfn) {
             DWORD dwChanges = 0;
             pfn(nullptr, 0, 0, &dwChanges);
-        } else {
-            dwCode = GetLastError();
-        }
-    } catch (const CMemoryException&) {
-        dwCode = ERROR_NOT_ENOUGH_MEMORY;
-    } catch (const std::bad_alloc&) {
-        dwCode = ERROR_NOT_ENOUGH_MEMORY;
-    } catch (...) {
-        dwCode = kWorkerFailed;
-    }
+        });
     ::PostMessage(hPage, kMsgPackagesChanged, dwCode, 0);
     return dwCode;
 }

@@ -16,7 +16,7 @@ IMPLEMENT_DYNAMIC(CLogDlg, CCfgPage)
 CLogDlg::CLogDlg(CCfgData* pCfgData, CWnd* pParentWnd)
     : CCfgPage(pCfgData, g_pcLogDlg, pParentWnd) {}
 
-CSliderCtrl* CLogDlg::Slider() const {
+CSliderCtrl* CLogDlg::LevelSlider() const {
     CWnd* pWnd = GetDlgItem(IDC_LOGGING_LEVEL);
     return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CSliderCtrl))
                ? static_cast<CSliderCtrl*>(pWnd)
@@ -25,7 +25,7 @@ CSliderCtrl* CLogDlg::Slider() const {
 
 BOOL CLogDlg::OnInitDialog() {
     CCfgTab::OnInitDialog();
-    if (CSliderCtrl* pSlider = Slider()) {
+    if (CSliderCtrl* pSlider = LevelSlider()) {
         pSlider->SetRange(kLowestLevel, kHighestLevel, FALSE);
         // The trackbar keeps the position inside its range: a stored level
         // above 7 shows as 7, a negative one as 0.
@@ -35,7 +35,7 @@ BOOL CLogDlg::OnInitDialog() {
 }
 
 DWORD CLogDlg::Update() {
-    if (CSliderCtrl* pSlider = Slider())
+    if (CSliderCtrl* pSlider = LevelSlider())
         m_pCfgData->m_dwLoggingLevel = static_cast<DWORD>(pSlider->GetPos());
     return 0;
 }

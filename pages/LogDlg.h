@@ -15,5 +15,5 @@ public:
     DWORD Update() override;
 
 private:
-    CSliderCtrl* Slider() const;
+    CSliderCtrl* LevelSlider() const;
 };

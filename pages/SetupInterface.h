@@ -5,7 +5,11 @@
 // ignore what they return.
 #pragma once
 
+#include <framework/Exceptions.h>
+#include <win32/WinError.h>
 #include <win32/WinTypes.h>
+
+#include <new>
 
 class CSetupInterface {
 public:
@@ -28,3 +32,26 @@ private:
     HMODULE m_hModule;
     DWORD m_dwError;
 };
+
+// For a worker thread, from which no exception may leave: loads the module,
+// finds pszProc and calls call(pfn). 0 once it was called; else the load's or
+// the look-up's code, 8 when memory ran out, dwFailed for anything else thrown.
+template <typename F, typename Call>
+DWORD CallSetupProcedure(LPCSTR pszModule, LPCSTR pszProc, DWORD dwFailed, Call&& call) noexcept {
+    try {
+        CSetupInterface setup(pszModule);
+        if (!setup.Loaded())
+            return setup.Error();
+        const F pfn = setup.Proc<F>(pszProc);
+        if (pfn == nullptr)
+            return GetLastError();
+        call(pfn);
+        return 0;
+    } catch (const CMemoryException&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    } catch (const std::bad_alloc&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    } catch (...) {
+        return dwFailed;
+    }
+}

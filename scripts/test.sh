@@ -37,14 +37,17 @@ tests() {
 
 phase "format check" bash scripts/check-format.sh
 
-# A build that fails stops everything: its tests could not run.
-phase "plain build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCFGP_WERROR=ON
+# A build that fails stops everything: its tests could not run. The builds
+# keep the debug information of lines only: reports and backtraces need no
+# more, and it saves a third of the compile time.
+phase "plain build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCFGP_WERROR=ON \
+    -DCFGP_DEBUG_INFO=lines
 [[ " ${failed[*]} " != *" plain build "* ]] || exit 1
 phase "plain tests" tests build
 phase "clang-tidy" bash scripts/tidy.sh build
 
 phase "sanitizer build" bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug \
-    -DCFGP_SANITIZE=ON -DCFGP_WERROR=ON -DCFGP_BUILD_BENCH=OFF
+    -DCFGP_SANITIZE=ON -DCFGP_WERROR=ON -DCFGP_BUILD_BENCH=OFF -DCFGP_DEBUG_INFO=lines
 if [[ " ${failed[*]} " != *" sanitizer build "* ]]; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -54,7 +57,7 @@ fi
 # The tests that cross threads (label "threads") under ThreadSanitizer.
 phase "thread sanitizer build" env CFGP_BUILD_TARGETS=cfgp_thread_tests \
     bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DCFGP_TSAN=ON \
-    -DCFGP_WERROR=ON -DCFGP_BUILD_BENCH=OFF
+    -DCFGP_WERROR=ON -DCFGP_BUILD_BENCH=OFF -DCFGP_DEBUG_INFO=lines
 if [[ " ${failed[*]} " != *" thread sanitizer build "* ]]; then
     phase "thread sanitizer tests" ctest --test-dir build-tsan -L threads --output-on-failure \
         --no-tests=error -j "$jobs"

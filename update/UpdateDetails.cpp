@@ -6,13 +6,11 @@
 #include <base/StoreBatch.h>
 #include <base/kivBase.h>
 #include <cfgp/CfgResource.h>
-#include <framework/Exceptions.h>
 #include <setiface/setiface.h>
 #include <ui/kivUInt.h>
 #include <win32/Mbcs.h>
 #include <win32/Thread.h>
 
-#include <new>
 #include <string>
 
 namespace {
@@ -195,24 +193,9 @@ LRESULT CUpdateDetails::OnProxyDialogDone(WPARAM, LPARAM) {
 // dialog, and a handle that is gone takes no message.
 DWORD CUpdateDetails::ProxyDialogWorker(LPVOID pParam) {
     const HWND hDlg = static_cast<HWND>(pParam);
-    DWORD dwCode = 0;
-    // An exception must not end the front end's process from this thread.
-    try {
-        CSetupInterface setup(kSetupInterface);
-        if (!setup.Loaded()) {
-            dwCode = setup.Error();
-        } else if (auto pfn = setup.Proc<PFN_SETIFACE_SET_PROXY_DIALOG>("setifaceSetProxyDialog")) {
-            pfn(nullptr, 0);
-        } else {
-            dwCode = GetLastError();
-        }
-    } catch (const CMemoryException&) {
-        dwCode = ERROR_NOT_ENOUGH_MEMORY;
-    } catch (const std::bad_alloc&) {
-        dwCode = ERROR_NOT_ENOUGH_MEMORY;
-    } catch (...) {
-        dwCode = ERROR_GEN_FAILURE;
-    }
+    const DWORD dwCode = CallSetupProcedure<PFN_SETIFACE_SET_PROXY_DIALOG>(
+        kSetupInterface, "setifaceSetProxyDialog", ERROR_GEN_FAILURE,
+        [](PFN_SETIFACE_SET_PROXY_DIALOG pfn) { pfn(nullptr, 0); });
     ::PostMessage(hDlg, kMsgProxyDialogDone, dwCode, 0);
     return dwCode;
 }

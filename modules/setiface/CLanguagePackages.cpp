@@ -108,7 +108,7 @@ public:
     }
     CSetifaceMutex(const CSetifaceMutex&) = delete;
     CSetifaceMutex& operator=(const CSetifaceMutex&) = delete;
-    DWORD Code() const { return m_dwCode; }
+    DWORD WaitError() const { return m_dwCode; }
 
 private:
     HANDLE m_hMutex = nullptr;
@@ -320,7 +320,7 @@ DWORD CLanguagePackages::Install(WORD wId) {
         return CodeOf(ec);
 
     CSetifaceMutex mutex;
-    if (DWORD code = mutex.Code())
+    if (DWORD code = mutex.WaitError())
         return code;
     ClearLeftovers(root);
     if (IsInstalled(wId))
@@ -357,7 +357,7 @@ DWORD CLanguagePackages::Remove(WORD wId, WORD wShown) {
     const std::string target = LanguageFolder(wId);
     const std::string root = fs::path(target).parent_path().string();
     CSetifaceMutex mutex;
-    if (DWORD code = mutex.Code())
+    if (DWORD code = mutex.WaitError())
         return code;
     ClearLeftovers(root);
     if (!IsInstalled(wId))

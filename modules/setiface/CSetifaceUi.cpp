@@ -62,8 +62,8 @@ DWORD RunSetifaceDialog(std::function<DWORD()> dialog) {
         *result = AfxCatchCodes([&]() -> DWORD {
             try {
                 CSetifaceUi ui;
-                if (ui.Code() != 0)
-                    return ui.Code();
+                if (ui.InitError() != 0)
+                    return ui.InitError();
                 return dialog();
             } catch (const CCodeException&) {
                 throw;

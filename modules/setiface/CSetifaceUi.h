@@ -18,7 +18,7 @@ public:
     CSetifaceUi& operator=(const CSetifaceUi&) = delete;
 
     // 0 when the libraries are up, else the code of the one that failed.
-    DWORD Code() const { return m_dwCode; }
+    DWORD InitError() const { return m_dwCode; }
     // The language of the language module in use (0 when it cannot be told).
     static WORD ShownLanguage();
 

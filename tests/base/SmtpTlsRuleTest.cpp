@@ -1,9 +1,11 @@
 // A login to the mail server never crosses the network in the clear: with a
 // user name, a server that is not on a loopback address must offer TLS, or
 // nothing is sent. The rule as a table, then the refusal against a real
-// server on an address of this machine that is not loopback.
+// server on an address of this machine that is not loopback, and the login
+// going out over STARTTLS to such a server whose authority is trusted.
 #include "StoreEnv.h"
 
+#include <ProcessRun.h>
 #include <SmtpTestServer.h>
 #include <SmtpTlsRule.h>
 
@@ -18,6 +20,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -128,6 +131,54 @@ TEST_F(SmtpTlsRequired, WithoutALoginTheMailIsOfferedInTheClear) {
     basWriteProfileStringA("Communication", "SMTPUserName", "");
     EXPECT_EQ(basNetAlert(m_set, "test", "An alert.\n", 0), NETALERT_E_SMTP_LOGIN_NEEDED);
     EXPECT_EQ(m_server.RefusedLogins(), 0);
+}
+
+// A server off loopback with a certificate of an authority the process
+// trusts (here the bundle SSL_CERT_FILE names, as OpenSSL programs read it)
+// gets the login and the mail over STARTTLS: the login could not have gone
+// out any other way to that address.
+TEST(SmtpTlsTrusted, ALoginGoesOverStartTlsToAServerOfATrustedAuthority) {
+    const std::string address = OwnNonLoopbackAddress();
+    if (address.empty())
+        GTEST_SKIP() << "this machine has no address besides loopback";
+    CStoreEnv env;
+    const std::string cert = (env.Root() / "cert.pem").string();
+    const std::string key = (env.Root() / "key.pem").string();
+    const SRunResult made =
+        RunProgram("/usr/bin/openssl",
+                   {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                    "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=" + address,
+                    "-addext", "subjectAltName=IP:" + address});
+    if (made.status != 0)
+        GTEST_SKIP() << "openssl cannot make a certificate: " << made.err;
+    ASSERT_EQ(setenv("SSL_CERT_FILE", cert.c_str(), 1), 0);
+
+    const fs::path records = env.Root() / "mails";
+    fs::create_directory(records);
+    CSmtpTestServer server;
+    CSmtpTestServer::SOptions options;
+    options.user = "scanner";
+    options.password = "secret";
+    options.certFile = cert;
+    options.keyFile = key;
+    options.address = address;
+    ASSERT_TRUE(server.Start(records.string(), options));
+    basWriteProfileStringA("Communication", "SMTPServer", address.c_str());
+    basWriteProfileStringA("Communication", "SMTPPort", std::to_string(server.Port()).c_str());
+    basWriteProfileStringA("Communication", "SMTPFrom", "scanner@example.com");
+    basWriteProfileStringA("Communication", "SMTPUserName", "scanner");
+    basWriteProfileStringA("Communication", "SMTPUserPassword", "secret");
+    HNETALERT set = nullptr;
+    ASSERT_EQ(tskAddNetAlert("SMTP:ops@example.com", &set), 0u);
+
+    EXPECT_EQ(basNetAlert(set, "test", "An alert.\n", 0), 0u);
+    tskFreeNetAlert(&set);
+    unsetenv("SSL_CERT_FILE");
+    const auto mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].login, "scanner");
+    EXPECT_EQ(mails[0].to, std::vector<std::string>{"ops@example.com"});
+    EXPECT_EQ(server.RefusedLogins(), 0);
 }
 
 } // namespace

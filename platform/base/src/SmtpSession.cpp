@@ -9,6 +9,7 @@
 #include <win32/WinError.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -229,6 +230,10 @@ DWORD CSmtpSession::Send(const std::string& recipient, const std::string& mail) 
     // With a login to a server off this machine, a server without STARTTLS gets nothing.
     lib.easy_setopt(curl, CURLOPT_USE_SSL,
                     static_cast<long>(m_pImpl->bRequireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    // The system's authorities, or the bundle SSL_CERT_FILE names as it does
+    // for every OpenSSL program: a mail server of a private authority.
+    if (const char* bundle = std::getenv("SSL_CERT_FILE"); bundle != nullptr && *bundle != '\0')
+        lib.easy_setopt(curl, CURLOPT_CAINFO, bundle);
     if (!m_pImpl->user.empty()) {
         lib.easy_setopt(curl, CURLOPT_USERNAME, m_pImpl->user.c_str());
         lib.easy_setopt(curl, CURLOPT_PASSWORD, m_pImpl->password.c_str());
