@@ -51,12 +51,35 @@ out=$(mktemp -d)
 trap 'rm -rf -- "$out"' EXIT
 start=$SECONDS
 status=0
-# bash -c: $0 is the build tree, $1 the header filter, $2 the output folder,
+# GCC's precompiled headers (cmake/CfgpQtPch.cmake) are no input clang can
+# read: the database clang-tidy gets includes the header's text instead.
+mkdir "$out/db"
+python3 - "$db" "$out/db/compile_commands.json" <<'EOF'
+import json, re, sys
+entries = json.load(open(sys.argv[1]))
+pch = re.compile(r" -Winvalid-pch| -include \S*cmake_pch\.hxx")
+for entry in entries:
+    if "command" in entry:
+        entry["command"] = pch.sub("", entry["command"])
+    if "arguments" in entry:
+        args, kept, i = entry["arguments"], [], 0
+        while i < len(args):
+            if args[i] == "-Winvalid-pch":
+                i += 1
+            elif args[i] == "-include" and args[i + 1 : i + 2] and args[i + 1].endswith("cmake_pch.hxx"):
+                i += 2
+            else:
+                kept.append(args[i])
+                i += 1
+        entry["arguments"] = kept
+json.dump(entries, open(sys.argv[2], "w"))
+EOF
+# bash -c: $0 is the database's folder, $1 the header filter, $2 the output folder,
 # $3 the file.
 printf '%s\0' "${files[@]}" | xargs -0 -n 1 -P "$jobs" bash -c '
     log=$(mktemp "$2/XXXXXX") || exit 255
     clang-tidy -p "$0" --quiet --header-filter="$1" "$3" >"$log" 2>&1 || mv "$log" "$log.failed"
-' "$build" "$filter" "$out" || status=$?
+' "$out/db" "$filter" "$out" || status=$?
 shopt -s nullglob
 failed=("$out"/*.failed)
 for f in "${failed[@]}"; do
