@@ -1,7 +1,8 @@
 // Opening the configuration dialog for caller flags 0x3, against a plain Qt
 // floor made in the same iteration from the same templates of the same
-// language module: the same widgets, tree items and hidden pages, without the
-// framework, the pages' work or the stores. Every page the page table gives
+// language module: the same widgets, tree items and pages (the first shown
+// with its tree item selected, the others hidden), without the framework, the
+// pages' work or the stores. Every page the page table gives
 // and the page registry knows is counted, on both sides.
 //
 //  - open/unskinned, open/harbour: from the call of cfpDoConfig until the
@@ -27,13 +28,16 @@
 #include <kivCfgP.h>
 #include <win32/Module.h>
 #include <win32/ResourceModule.h>
+#include <win32/WinStyles.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -175,22 +179,39 @@ CUnits UnitsOf(const QWidget& w) {
     return {avg, fm.height()};
 }
 
+// The widget of the class the dialog makes for the control: group boxes,
+// frames and lines, multi-line edits included.
 QWidget* MakeControl(const res::DialogItem& item, QWidget* parent) {
     const DWORD kind = item.style & 0xF;
     const QString text = QString::fromUtf8(item.text.c_str());
     if (item.windowClass == "Button") {
+        if (kind == BS_GROUPBOX)
+            return new QGroupBox(text, parent);
         if (kind == 2 || kind == 3 || kind == 5 || kind == 6)
             return new QCheckBox(text, parent);
         if (kind == 4 || kind == 9)
             return new QRadioButton(text, parent);
         return new QPushButton(text, parent);
     }
-    if (item.windowClass == "Edit")
+    if (item.windowClass == "Edit") {
+        if (item.style & ES_MULTILINE)
+            return new QPlainTextEdit(text, parent);
         return new QLineEdit(text, parent);
+    }
     if (item.windowClass == "msctls_trackbar32")
         return new QSlider(Qt::Horizontal, parent);
     if (item.windowClass == "SysTreeView32" || item.windowClass == "SysListView32")
         return new QTreeWidget(parent);
+    const DWORD staticKind = item.style & SS_TYPEMASK;
+    if (staticKind >= SS_BLACKRECT && staticKind <= SS_WHITEFRAME)
+        return new QFrame(parent);
+    if (staticKind >= SS_ETCHEDHORZ && staticKind <= SS_ETCHEDFRAME) {
+        auto* f = new QFrame(parent);
+        f->setFrameShape(staticKind == SS_ETCHEDFRAME  ? QFrame::Panel
+                         : staticKind == SS_ETCHEDHORZ ? QFrame::HLine
+                                                       : QFrame::VLine);
+        return f;
+    }
     return new QLabel(text, parent);
 }
 
@@ -237,6 +258,9 @@ CTimes FloorPass(bool bSheet) {
     if (bSheet)
         dlg.setStyleSheet(sheet);
     auto* tree = dlg.findChild<QTreeWidget*>(QString::number(IDC_CONFIG_TREE));
+    // The dialog shows its first page with the tree's first item selected;
+    // the other pages wait hidden.
+    bool bFirst = true;
     for (const CFP_PAGE& row : g_cfgPages) {
         if (!(row.dwCallerMask & kFlags) || FindPageClass(row.nTemplateID) == nullptr)
             continue;
@@ -245,11 +269,17 @@ CTimes FloorPass(bool bSheet) {
             continue;
         auto* page = new QWidget(&dlg);
         Populate(*page, *pt);
-        page->hide();
+        if (!bFirst)
+            page->hide();
         char label[260] = {};
         LoadStringA(lang, row.nLabelID, label, sizeof label);
-        if (tree)
-            tree->addTopLevelItem(new QTreeWidgetItem(QStringList(QString::fromUtf8(label))));
+        if (tree) {
+            auto* item = new QTreeWidgetItem(QStringList(QString::fromUtf8(label)));
+            tree->addTopLevelItem(item);
+            if (bFirst)
+                tree->setCurrentItem(item);
+        }
+        bFirst = false;
     }
     QTimer::singleShot(0, &dlg, [&] {
         t1 = Clock::now();

@@ -276,6 +276,7 @@ void CCfgDlg::ShowSelectedPage() {
     if (CImageList* pCaptionIcons = usiGetImageList(1))
         hIcon = pCaptionIcons->ExtractIcon(item.iImage);
 
+    m_pCurPage->BeforeShow();
     m_pCurPage->MoveWindow(&m_rcPage, TRUE);
     m_pCurPage->ShowWindow(SW_SHOW);
 

@@ -20,5 +20,14 @@ void CCfgPage::DoDataExchange(CDataExchange* pDX) {
 
 void CCfgPage::OnSkinApplied() {}
 
+void CCfgPage::BeforeShow() {
+    if (m_bShown)
+        return;
+    m_bShown = true;
+    OnFirstShow();
+}
+
+void CCfgPage::OnFirstShow() {}
+
 BEGIN_MESSAGE_MAP(CCfgPage, CCfgTab)
 END_MESSAGE_MAP()

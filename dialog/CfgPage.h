@@ -29,11 +29,24 @@ public:
     // Called once right after a skinned dialog skinned this page; does nothing.
     void OnSkinApplied() override;
 
+    // Called by the dialog every time before it shows the page; the first
+    // call runs OnFirstShow.
+    void BeforeShow();
+
     // The settings object of the call; not owned, outlives the page.
     CCfgData* m_pCfgData;
     // The template the page was constructed with.
     UINT m_nTemplateID;
 
 protected:
+    // What only a page being looked at needs (filling a list from files, for
+    // one), done when the page is first shown instead of when the dialog
+    // opens. A page that fills controls here must leave its Update as it
+    // would be for controls nobody changed. Does nothing.
+    virtual void OnFirstShow();
+
     DECLARE_MESSAGE_MAP()
+
+private:
+    bool m_bShown = false;
 };

@@ -40,12 +40,17 @@ BOOL CConfirm::OnInitDialog() {
     const int nWidth = (rc.right - rc.left) - kScrollBarWidth;
     m_listFirst.InsertColumn(0, header.c_str(), LVCFMT_LEFT, nWidth);
     m_listSecond.InsertColumn(0, header.c_str(), LVCFMT_LEFT, nWidth);
-
-    FillLists();
     return TRUE;
 }
 
+void CConfirm::OnFirstShow() {
+    // Sizing the column to its texts lays them out; only a page being looked
+    // at needs that.
+    FillLists();
+}
+
 void CConfirm::FillLists() {
+    m_bFilled = true;
     const DWORD dwConfirm = m_pCfgData->m_pSettings->dwConfirm;
     for (int i = 0; i < UI_CONFIRM_COUNT; ++i) {
         const _SConfirm& record = g_uiConfirm[i];
@@ -76,10 +81,20 @@ DWORD CConfirm::CollectConfirm() const {
 }
 
 DWORD CConfirm::Update() {
-    const DWORD dwConfirm = CollectConfirm();
+    const DWORD dwShown = m_bFilled ? CollectConfirm() : 0;
     CCfgLock lock(*m_pCfgData);
     if (!lock.Acquired())
         return CFP_E_FAILED;
-    m_pCfgData->m_pSettings->dwConfirm = dwConfirm;
+    DWORD& dwConfirm = m_pCfgData->m_pSettings->dwConfirm;
+    if (m_bFilled) {
+        dwConfirm = dwShown;
+    } else {
+        // Lists nobody looked at hold the stored questions unchanged: the
+        // bits they have a row for.
+        DWORD dwRows = 0;
+        for (int i = 0; i < UI_CONFIRM_COUNT; ++i)
+            dwRows |= 1u << i;
+        dwConfirm &= dwRows;
+    }
     return 0;
 }

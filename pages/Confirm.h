@@ -16,6 +16,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void OnFirstShow() override;
 
     // IDC_CONFIRM_LIST1: the questions of records with a non-zero selector.
     CCfgList m_listFirst;
@@ -25,4 +26,8 @@ protected:
 private:
     void FillLists();
     DWORD CollectConfirm() const;
+
+    // The lists have their rows (they are filled when the page is first
+    // shown).
+    bool m_bFilled = false;
 };

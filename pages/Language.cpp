@@ -85,9 +85,15 @@ BOOL CLanguage::OnInitDialog() {
     if (m_headerLanguages.SubclassHeader(m_listLanguages))
         m_headerLanguages.EnablePopupMenus(false);
     usiExtendedStyles(m_listLanguages.GetSafeHwnd(), kListStyles);
-    FillLanguages();
     m_linkPackages.SetClickAction(this, kMsgChangePackages);
     return FALSE;
+}
+
+void CLanguage::OnFirstShow() {
+    // Finding the installed languages loads each one's module. Until the
+    // list is filled nothing is marked, so Update stores nothing, as it does
+    // when the mark has not moved.
+    FillLanguages();
 }
 
 DWORD CLanguage::Update() {

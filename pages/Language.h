@@ -42,6 +42,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void OnFirstShow() override;
 
     void FillLanguages();
     void AddLanguage(WORD wLanguage);

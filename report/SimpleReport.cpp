@@ -72,8 +72,6 @@ BOOL CSimpleReport::OnInitDialog() {
         CheckRadioButton(IDC_REPORT_DEFAULTNAME, IDC_REPORT_OWNNAME, IDC_REPORT_OWNNAME);
         EnableNameControls(true);
     }
-    if (CWnd* pName = GetDlgItem(IDC_REPORT_NAME))
-        basAutoComplete(pName->GetSafeHwnd(), BAS_AUTOCOMPLETE_FILES);
 
     switch (settings.dwFlags3 & kFormatBits) {
     case 0:
@@ -99,6 +97,13 @@ BOOL CSimpleReport::OnInitDialog() {
 
     OnReportClicked();
     return TRUE;
+}
+
+void CSimpleReport::OnFirstShow() {
+    // The completion of the name reacts to typing only; it is attached once
+    // the page can be typed into.
+    if (CWnd* pName = GetDlgItem(IDC_REPORT_NAME))
+        basAutoComplete(pName->GetSafeHwnd(), BAS_AUTOCOMPLETE_FILES);
 }
 
 DWORD CSimpleReport::Update() {

@@ -26,6 +26,8 @@ public:
     void EnableNameControls(bool bOn);
 
 protected:
+    void OnFirstShow() override;
+
     afx_msg void OnReportClicked();
     afx_msg void OnDefaultName();
     afx_msg void OnOwnName();

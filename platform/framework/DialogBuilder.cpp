@@ -80,23 +80,48 @@ void CDialogBuilder::BaseUnits(const QFont& font, int& baseX, int& baseY) {
         int y;
     };
     static QHash<QString, SUnits> cache;
+    // The font asked for last: the pages of a dialog come one after another
+    // in the same font, and comparing fonts costs less than naming one.
+    // Held on the heap and let go with the application object: a font must
+    // not outlive the font database.
+    static QFont* lastFont = nullptr;
+    static qreal lastDpi = -1;
+    static SUnits lastUnits{0, 0};
     static QCoreApplication* cacheOwner = nullptr;
     QCoreApplication* app = QCoreApplication::instance();
     if (app != cacheOwner) {
         cache.clear();
+        delete lastFont;
+        lastFont = nullptr;
         cacheOwner = app;
         if (app != nullptr)
             QObject::connect(app, &QObject::destroyed, [] {
                 cache.clear();
+                delete lastFont;
+                lastFont = nullptr;
                 cacheOwner = nullptr;
             });
     }
+    auto Remember = [](const QFont& f, qreal d, SUnits u) {
+        if (lastFont == nullptr)
+            lastFont = new QFont(f);
+        else
+            *lastFont = f;
+        lastDpi = d;
+        lastUnits = u;
+    };
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QString key = font.key() + QLatin1Char('/') +
-                        QString::number(screen != nullptr ? screen->logicalDotsPerInchY() : 0.0);
+    const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 0.0;
+    if (lastFont != nullptr && dpi == lastDpi && font == *lastFont) {
+        baseX = lastUnits.x;
+        baseY = lastUnits.y;
+        return;
+    }
+    const QString key = font.key() + QLatin1Char('/') + QString::number(dpi);
     if (auto it = cache.constFind(key); it != cache.constEnd()) {
         baseX = it->x;
         baseY = it->y;
+        Remember(font, dpi, *it);
         return;
     }
     QFontMetrics fm(font);
@@ -104,8 +129,10 @@ void CDialogBuilder::BaseUnits(const QFont& font, int& baseX, int& baseY) {
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     baseX = std::max(1, (width / 26 + 1) / 2);
     baseY = std::max(1, fm.height());
-    if (app != nullptr)
+    if (app != nullptr) {
         cache.insert(key, SUnits{baseX, baseY});
+        Remember(font, dpi, SUnits{baseX, baseY});
+    }
 }
 
 bool CDialogBuilder::Build(CDialog* pDlg, const res::DialogTemplate& t, CWnd* pParent,

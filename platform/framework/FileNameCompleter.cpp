@@ -67,9 +67,6 @@ CFileNameCompleter::CFileNameCompleter(QLineEdit* pEdit)
     m_pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
     m_pCompleter->setWidget(pEdit);
     m_pCompleter->setMaxVisibleItems(10);
-    // Rows of one height: the popup lays out a folder of any size at once.
-    if (auto* list = qobject_cast<QListView*>(m_pCompleter->popup()))
-        list->setUniformItemSizes(true);
     m_pRefresh->setSingleShot(true);
     m_pRefresh->setInterval(kRefreshMs);
     connect(m_pRefresh, &QTimer::timeout, this, [this] { Refresh(); });
@@ -192,23 +189,40 @@ void CFileNameCompleter::Refresh() {
         return;
     }
     m_pModel->SetRows(std::move(rows));
+    QAbstractItemView* popup = Popup();
     m_pCompleter->setCompletionPrefix(text);
     m_pCompleter->complete();
     // Nothing is taken until the user moves to a proposal: Enter on the text
     // as typed stays the user's.
-    m_pCompleter->popup()->setCurrentIndex(QModelIndex());
+    popup->setCurrentIndex(QModelIndex());
+}
+
+QAbstractItemView* CFileNameCompleter::Popup() {
+    // Made when there is first something to propose: most edits that
+    // complete are never typed into, and the popup is a whole list view.
+    if (!m_bPopupMade) {
+        m_bPopupMade = true;
+        // Rows of one height: the popup lays out a folder of any size at once.
+        if (auto* list = qobject_cast<QListView*>(m_pCompleter->popup()))
+            list->setUniformItemSizes(true);
+    }
+    return m_pCompleter->popup();
+}
+
+bool CFileNameCompleter::PopupShown() const {
+    return m_bPopupMade && m_pCompleter->popup()->isVisible();
 }
 
 void CFileNameCompleter::HidePopup() {
-    if (m_pCompleter->popup()->isVisible())
+    if (PopupShown())
         m_pCompleter->popup()->hide();
 }
 
 std::vector<std::string> CFileNameCompleter::Proposals() const {
     std::vector<std::string> shown;
-    QAbstractItemView* popup = m_pCompleter->popup();
-    if (!popup->isVisible())
+    if (!PopupShown())
         return shown;
+    QAbstractItemView* popup = m_pCompleter->popup();
     QAbstractItemModel* model = popup->model();
     for (int row = 0; row < model->rowCount(); ++row)
         shown.push_back(AfxFromQString(model->index(row, 0).data(Qt::DisplayRole).toString()));
@@ -216,9 +230,9 @@ std::vector<std::string> CFileNameCompleter::Proposals() const {
 }
 
 bool CFileNameCompleter::Choose(const std::string& proposal) {
-    QAbstractItemView* popup = m_pCompleter->popup();
-    if (!popup->isVisible())
+    if (!PopupShown())
         return false;
+    QAbstractItemView* popup = m_pCompleter->popup();
     QAbstractItemModel* model = popup->model();
     QString wanted = AfxToQString(proposal);
     for (int row = 0; row < model->rowCount(); ++row) {

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
 class QCompleter;
 class QTimer;
 class QLineEdit;
@@ -61,6 +62,9 @@ private:
     void TakeBatches();
     void Refresh();
     void HidePopup();
+    // The completer's popup, made on first use.
+    QAbstractItemView* Popup();
+    bool PopupShown() const;
 
     struct CEntry {
         QString name;
@@ -78,6 +82,7 @@ private:
     unsigned m_nGeneration = 0;
     bool m_bListing = false;            // the folder is still being read
     bool m_bShownSince = false;         // the popup was updated for this folder
+    bool m_bPopupMade = false;          // the completer has made its popup
     std::atomic<bool> m_bPosted{false}; // batches wait to be taken
 };
 

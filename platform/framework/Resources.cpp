@@ -5,9 +5,50 @@
 #include <win32/ResourceModule.h>
 #include <win32/WinError.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
 #include <QtGui/QPixmap>
 
 #include <vector>
+
+namespace {
+
+// The picture of an icon resource, decoded once per application object:
+// dialogs load their icon every time they open, and decoding asks the image
+// plug-ins each time. Keyed by the picture's bytes, so that a module freed
+// and another loaded at the same address never gets a stale picture.
+bool DecodeIcon(const std::vector<BYTE>& png, QPixmap& pixmap) {
+    static QHash<QByteArray, QPixmap> cache;
+    static QCoreApplication* cacheOwner = nullptr;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app != cacheOwner) {
+        cache.clear();
+        cacheOwner = app;
+        // Pictures go before the application object that made them.
+        if (app != nullptr)
+            QObject::connect(app, &QObject::destroyed, [] {
+                cache.clear();
+                cacheOwner = nullptr;
+            });
+    }
+    const QByteArray key(reinterpret_cast<const char*>(png.data()),
+                         static_cast<qsizetype>(png.size()));
+    if (auto it = cache.constFind(key); it != cache.constEnd()) {
+        pixmap = *it;
+        return true;
+    }
+    if (!pixmap.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG"))
+        return false;
+    // A module holds a few icons; a bound keeps a process that loads many
+    // modules from keeping every picture.
+    if (cache.size() >= 64)
+        cache.clear();
+    if (app != nullptr)
+        cache.insert(key, pixmap);
+    return true;
+}
+
+} // namespace
 
 BOOL AfxLoadString(UINT nID, std::string& rString) {
     rString.clear();
@@ -50,8 +91,7 @@ HICON LoadIconFromModule(HMODULE hModule, UINT nIDResource) {
     if (icon == nullptr)
         return nullptr;
     QPixmap pixmap;
-    if (icon->png.empty() ||
-        !pixmap.loadFromData(icon->png.data(), static_cast<uint>(icon->png.size()), "PNG")) {
+    if (icon->png.empty() || !DecodeIcon(icon->png, pixmap)) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }

@@ -159,22 +159,22 @@ HTREEITEM CTreeCtrlImpl::Insert(const TVINSERTSTRUCT& ins) {
         }
     }
 
-    ++m_nSyncing;
+    // The Qt item gets its text, look and state before it joins the tree:
+    // each change of an item in the tree makes the view lay it out again.
     auto* qi = new QTreeWidgetItem();
     qi->setData(0, treectl::kIdRole, QVariant::fromValue<quintptr>(rec->id));
     rec->pItem = qi;
+    Item* pItem = rec.get();
+    ApplyLook(*pItem);
+    ApplyStateImage(*pItem);
+    ApplyChildren(*pItem);
+    ++m_nSyncing;
     if (pParent != nullptr) {
         pParent->pItem->insertChild(pos, qi);
     } else {
         m_pTree->insertTopLevelItem(pos, qi);
     }
-    --m_nSyncing;
-    Item* pItem = rec.get();
-    m_items.emplace(rec->id, std::move(rec));
-    ApplyLook(*pItem);
-    ApplyStateImage(*pItem);
-    ApplyChildren(*pItem);
-    ++m_nSyncing;
+    m_items.emplace(pItem->id, std::move(rec));
     if ((pItem->state & TVIS_EXPANDED) != 0) {
         qi->setExpanded(true);
     }

@@ -1,5 +1,6 @@
 #include "HyperLinkBehaviour.h"
 
+#include "SheetWhenShown.h"
 #include "UrlOpener.h"
 
 #include <framework/QtBridge.h>
@@ -17,13 +18,13 @@ CHyperLinkBehaviour::CHyperLinkBehaviour(QWidget* pWidget, HWND hWnd)
     const QString link = pWidget->palette().color(QPalette::Link).name();
     const QString visited = pWidget->palette().color(QPalette::LinkVisited).name();
     // A sheet of its own: it wins over a skin's rules, so the link keeps its
-    // look in a skinned dialog.
-    pWidget->setStyleSheet(QStringLiteral("* { color: %1; text-decoration: underline; "
-                                          "border: 1px solid transparent; }"
-                                          "*:focus { border: 1px dotted %1; }"
-                                          "*:hover { color: %2; }"
-                                          "*:disabled { color: palette(mid); }")
-                               .arg(link, visited));
+    // look in a skinned dialog. Its colours are the ones the link has now.
+    ToolkitSetSheetWhenShown(pWidget, QStringLiteral("* { color: %1; text-decoration: underline; "
+                                                     "border: 1px solid transparent; }"
+                                                     "*:focus { border: 1px dotted %1; }"
+                                                     "*:hover { color: %2; }"
+                                                     "*:disabled { color: palette(mid); }")
+                                          .arg(link, visited));
     pWidget->setProperty("tarvoOwnLook", true);
     pWidget->setCursor(Qt::PointingHandCursor);
     // A label's interaction flags set its focus policy; the link's own comes

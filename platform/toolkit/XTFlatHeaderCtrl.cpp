@@ -1,5 +1,7 @@
 #include <toolkit/XTFlatHeaderCtrl.h>
 
+#include "SheetWhenShown.h"
+
 #include <framework/ListCtrl.h>
 #include <framework/Menu.h>
 #include <framework/QtBridge.h>
@@ -40,7 +42,8 @@ void CXTFlatHeaderCtrl::ApplyFlatLook() {
     QWidget* pWidget = AfxGetWidget(m_hWnd);
     if (pWidget == nullptr)
         return;
-    pWidget->setStyleSheet(
+    ToolkitSetSheetWhenShown(
+        pWidget,
         QStringLiteral("QHeaderView::section { border: none; border-right: 1px solid palette(mid); "
                        "border-bottom: 1px solid palette(mid); background-color: palette(window); "
                        "padding: 2px 4px; }"));

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -19,26 +20,37 @@ bool EndsWithNoCase(const std::string& text, const char* suffix) {
     return text.size() > n && strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
 }
 
-// The file of that name in its folder with the letter case ignored (names of
-// the target system are case-insensitive: "Setup\SetIFace.dll" is
-// "Setup/libsetiface.so"); the first in name order when several match.
-std::string FindFileNoCase(const std::string& file) {
+// The files of those names in their folder with the letter case ignored
+// (names of the target system are case-insensitive: "Setup\SetIFace.dll" is
+// "Setup/libsetiface.so"); the first in name order when several match. Both
+// names are in one folder, which is read once: a module looked for where it is
+// not installed costs a single look at the folder.
+std::pair<std::string, std::string> FindFilesNoCase(const std::string& file,
+                                                    const std::string& other) {
     const std::size_t slash = file.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+    const std::string prefix = slash == std::string::npos ? "" : folder;
     const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    const std::string otherName = other.empty() ? std::string() : other.substr(prefix.size());
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
         return {};
     }
     std::string best;
+    std::string otherBest;
     while (const dirent* entry = readdir(dir)) {
         if (strcasecmp(entry->d_name, name.c_str()) == 0 &&
             (best.empty() || entry->d_name < best) && IsFile(folder + entry->d_name)) {
             best = entry->d_name;
         }
+        if (!otherName.empty() && strcasecmp(entry->d_name, otherName.c_str()) == 0 &&
+            (otherBest.empty() || entry->d_name < otherBest) && IsFile(folder + entry->d_name)) {
+            otherBest = entry->d_name;
+        }
     }
     closedir(dir);
-    return best.empty() ? std::string() : (slash == std::string::npos ? "" : folder) + best;
+    return {best.empty() ? std::string() : prefix + best,
+            otherBest.empty() ? std::string() : prefix + otherBest};
 }
 
 // The file as given, else for "x.dll" or "x.cpl" the shared object
@@ -58,10 +70,8 @@ std::string FindFile(const std::string& file) {
             return mapped;
         }
     }
-    if (std::string found = FindFileNoCase(file); !found.empty()) {
-        return found;
-    }
-    return module ? FindFileNoCase(mapped) : std::string();
+    auto [found, foundMapped] = FindFilesNoCase(file, mapped);
+    return !found.empty() ? found : foundMapped;
 }
 
 } // namespace
