@@ -3,67 +3,17 @@
 // 8, the record keeps the list as loaded and the lock is free again; the
 // first run with enough memory writes it.
 //
-// This executable replaces the global allocation functions. Only the thread
-// that arms a failure is counted, so the dialog's driver thread and Qt's
-// own threads allocate as usual while the UI thread runs Update.
+// This executable replaces the global allocation functions (FailingAllocator.h).
+// Only the thread that arms a failure is counted, so the dialog's driver thread
+// and Qt's own threads allocate as usual while the UI thread runs Update.
+#include "FailingAllocator.h"
 #include "PagesFixture.h"
 
 #include <NetAlert.h>
 
 #include <cfgp/CfgResource.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
-
-namespace {
-// Allocations of this thread still allowed before one fails; negative while
-// disarmed.
-thread_local long t_nAllowed = -1;
-
-void* Allocate(std::size_t size) {
-    if (t_nAllowed == 0) {
-        t_nAllowed = -1; // the armed failure; disarmed from now on
-        return nullptr;
-    }
-    if (t_nAllowed > 0)
-        --t_nAllowed;
-    return std::malloc(size == 0 ? 1 : size);
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
