@@ -73,6 +73,19 @@ gid_t Gid(const char* name) {
     return gr ? gr->gr_gid : static_cast<gid_t>(-1);
 }
 
+// True when every folder on the way to path lets other users pass (x for
+// others): the writers run the build's own tarvo-settings and libraries.
+bool OthersCanReach(fs::path path) {
+    for (path = fs::absolute(path); !path.empty(); path = path.parent_path()) {
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+            return false;
+        if (path == path.root_path())
+            break;
+    }
+    return true;
+}
+
 class SharedFolder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,6 +95,9 @@ protected:
             GTEST_SKIP() << "needs the users nobody and daemon";
         if (access("/usr/bin/setpriv", X_OK) != 0)
             GTEST_SKIP() << "needs setpriv to run a process as another user";
+        if (!OthersCanReach(CFGP_BIN_DIR) || !OthersCanReach(CFGP_LIB_DIR))
+            GTEST_SKIP() << "other users cannot reach the build's programs in " CFGP_BIN_DIR
+                            " (a folder on the way gives them no x right)";
         // Other users must reach it.
         m_folder = std::make_unique<CTempFolder>("cfgp-shared");
         std::string why;
